@@ -1,0 +1,377 @@
+// The main window's life (creation, initialisation, tear-down), its window messages and the
+// frame's own notifications. The views are in main_window_views.cpp, the frame's controls in
+// main_window_frame.cpp, what the worker shows in main_window_device_view.cpp.
+
+#include "shell/device_main_dlg.h"
+
+#include "device/device_manager.h"
+#include "device/worker/task_codes.h"
+#include "files/language.h"
+#include "platform/settings_file.h"
+#include "platform/trace.h"
+#include "shell/main_window_ids.h"
+#include "store/device_database.h"
+#include "tessel/controls/buttons.h"
+#include "tessel/controls/popup.h"
+#include "tessel/core/manager.h"
+#include "tessel/core/mrender.h"
+#include "tessel/platform/text.h"
+#include "tessel/widgets/device_widgets.h"
+
+namespace pellora {
+
+using namespace mainwnd;
+
+namespace {
+
+// Not visible at creation: the program shows it (or not, with -hide) once it is initialised.
+constexpr DUI::DWORD kMainWindowStyle = DUI::WS_POPUP | DUI::WS_CLIPSIBLINGS | DUI::WS_CLIPCHILDREN;
+// Control animations (battery) are driven by the toolkit's timer at this period.
+constexpr unsigned kAnimationPeriodMs = 10;
+// "exit_mode" 1: the close button hides the window instead of ending the program.
+constexpr int kExitModeHide = 1;
+// The catalogue names no model with this number: written when nothing usable is remembered.
+constexpr const wchar_t* kNoModelType = L"101";
+// The tray menu reports its choice with this message (lParam = the item).
+constexpr DUI::UINT kTrayMenuChoice = DUI::WM_USER + 0x301;
+constexpr int kTrayMenuWidth = 140;
+
+}  // namespace
+
+DeviceMainDlg::DeviceMainDlg(DeviceSide side, ShellHooks hooks)
+    : side_(std::move(side)), hooks_(std::move(hooks)) {
+    if (side_.clock == nullptr) {
+        side_.clock = &DUI::Clock::Real();
+    }
+}
+
+DeviceMainDlg::~DeviceMainDlg() {
+    if (worker_) {
+        worker_->Stop(kWorkerStopWait);
+    }
+    ui_queue_.Detach();
+    if (hooks_.remove_tray) {
+        hooks_.remove_tray();
+    }
+}
+
+bool DeviceMainDlg::CreateMainWindow() {
+    const DUI::CString title = DUI::Manager::GetDeviceName();
+    if (Create(nullptr, title.c_str(), kMainWindowStyle, 0,
+               DUI::CRect(0, 0, kDesignWidth, kDesignHeight)) == nullptr) {
+        return false;
+    }
+    CenterWindow();
+    return true;
+}
+
+int DeviceMainDlg::OnInitDialog() {
+    window_thread_ = std::this_thread::get_id();
+    ui_queue_.Attach(GetSafeHwnd(), WM_RUN_POSTED);
+    MDialog::OnInitDialog();
+    // From here a second start finds this window and brings it forward.
+    if (hooks_.window_ready) {
+        hooks_.window_ready();
+    }
+    icon_ = DUI::MRender::LoadIconFromFile(DUI::Manager::GetThemeFolder() + L"Ostrevan.ico");
+    if (icon_) {
+        SetIcon(icon_.get());
+    }
+    if (hooks_.add_tray) {
+        hooks_.add_tray();
+    }
+    // A stored model that the catalogue still knows is kept: the device list selects it once
+    // the devices are found.
+    if (FindModel(side_.catalog, ReadAppRegInt(L"DeviceType")) == nullptr) {
+        WriteAppRegString(L"DeviceType", kNoModelType);
+    }
+    worker_ = std::make_unique<DeviceWorker>(*side_.manager, *side_.db, *side_.clock, *this,
+                                             side_.catalog);
+    worker_->Start();
+    SetMTimer(kAnimationPeriodMs);
+    return 1;
+}
+
+void DeviceMainDlg::CloseMainWindow() {
+    if (worker_) {
+        worker_->Stop(kWorkerStopWait);
+    }
+    if (hooks_.remove_tray) {
+        hooks_.remove_tray();
+    }
+    ui_queue_.Detach();
+    if (device_list_ != nullptr) {
+        device_list_->SetAllDeviceState(0);
+    }
+    DestroyWindow();
+}
+
+bool DeviceMainDlg::OnWindowThread() const {
+    return std::this_thread::get_id() == window_thread_;
+}
+
+void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
+    ui_queue_.Post(std::move(fn));
+}
+
+// ---- window messages ----
+
+long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
+    switch (msg) {
+        case WM_RUN_POSTED:
+            ui_queue_.RunPending();
+            return 0;
+        case DUI::WM_CLOSE:
+            // The window manager's close (Alt+F4, the task bar) is the close button.
+            OnCloseButton();
+            return 0;
+        case DUI::WM_COMMAND:
+            if (wParam == ID_TRAY_EXIT) {
+                EndProgram(0);
+                return 0;
+            }
+            if (wParam == ID_SHOW_ABOUT) {
+                // The about dialog comes with the program's dialogs.
+                return 0;
+            }
+            break;
+        case WM_DEVICECHANGE:
+            // Hot-plug events arrive through PostDeviceChange with their broadcast; a bare
+            // message carries nothing to hand on.
+            return 0;
+        case WM_TRAY_CALLBACK:
+            OnTrayCallback(lParam);
+            return 0;
+        case WM_REMOTE_QUIT:
+            if (lParam == kRemoteQuitCode) {
+                EndProgram(0);
+            }
+            return 0;
+        case kTrayMenuChoice:
+            return OnWindowMessage(DUI::WM_COMMAND, static_cast<unsigned>(lParam), 0);
+        case WM_UPDATE_FOUND:
+        case WM_UPDATE_PROGRESS:
+            return 1;
+        case WM_PROFILE_NOTIFY:
+            OnProfileNotify(wParam, lParam);
+            return 1;
+        case WM_MACRO_LIST_MENU:
+        case WM_MACRO_INSERT_MENU:
+        case WM_MACRO_STEP_MENU:
+            return 1;
+        case WM_RELOAD_TEXTS:
+            ReloadTexts();
+            break;
+        default:
+            break;
+    }
+    return MDialog::OnWindowMessage(msg, wParam, lParam);
+}
+
+void DeviceMainDlg::PostDeviceChange(const DeviceBroadcast& broadcast, int event) {
+    PostToWindow([this, broadcast, event] { OnDeviceChange(broadcast, event); });
+}
+
+void DeviceMainDlg::OnDeviceChange(const DeviceBroadcast& broadcast, int event) {
+    if (worker_ && (event == kDeviceArrival || event == kDeviceRemoveComplete)) {
+        worker_->OnHotPlug(broadcast, event);
+    }
+}
+
+void DeviceMainDlg::OnCloseButton() {
+    int mode = ReadAppRegInt(L"exit_mode");
+    if (mode == 0) {
+        mode = ReadAppRegInt(L"exit_mode");
+    }
+    if (mode != kExitModeHide) {
+        EndProgram(0);
+        return;
+    }
+    // Hidden only when the tray gives a way back; otherwise the window stays in the task bar.
+    const bool tray = hooks_.tray_visible && hooks_.tray_visible();
+    ShowWindow(tray ? DUI::SW_HIDE : DUI::SW_MINIMIZE);
+}
+
+void DeviceMainDlg::EndProgram(int code) {
+    if (end_requested_) {
+        return;
+    }
+    end_requested_ = true;
+    ShowWindow(DUI::SW_HIDE);
+    if (hooks_.remove_tray) {
+        hooks_.remove_tray();
+    }
+    // A change the user just made is stored and queued: let the worker send it.
+    if (worker_ && !worker_->WaitUntilIdle(kFinishQueueWait)) {
+        Trace(kTraceWarning, "ending with device work still queued");
+    }
+    if (hooks_.end_program) {
+        hooks_.end_program(code);
+    }
+}
+
+void DeviceMainDlg::OnTrayCallback(long mouse_message) {
+    switch (mouse_message) {
+        case kTrayLeftDown:
+        case kTrayLeftDoubleClick:
+            ShowFromTray();
+            break;
+        case kTrayRightUp:
+            ShowTrayMenu();
+            break;
+        default:
+            break;
+    }
+}
+
+void DeviceMainDlg::ShowFromTray() {
+    DUI::SetForegroundWindow(GetSafeHwnd());
+    ShowWindow(DUI::SW_SHOWNORMAL);
+    BringToTop();
+}
+
+void DeviceMainDlg::ShowTrayMenu() {
+    DUI::POINT point{};
+    DUI::GetCursorPos(&point);
+    // The menu deletes itself when its window closes.
+    auto* menu = new DUI::MenuWnd(this);
+    menu->AddMenu(GetText(kTextExit), static_cast<unsigned>(ID_TRAY_EXIT), L"", 0, 0);
+    if (!menu->Create(GetSafeHwnd(), DUI::CPoint(point.x, point.y), kTrayMenuChoice,
+                      kTrayMenuWidth)) {
+        delete menu;
+    }
+}
+
+void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
+    if (kind != kProfileChosen) {
+        // Import and export come with the exchange files.
+        return;
+    }
+    std::wstring name;
+    const int id = static_cast<int>(profile);
+    // A profile the store does not hold is never made active.
+    if (id < 1 || !side_.db->GetProfileName(id, name)) {
+        return;
+    }
+    active_profile_ = id;
+    side_.db->SetActiveProfile(id);
+    if (auto* button = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
+        button->SetTitle(name.c_str());
+    }
+    QueueTask(task::kDownloadAll);
+}
+
+// ---- the frame's notifications ----
+
+long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
+    if (id == kTabStrip) {
+        OnTabChange(static_cast<int>(wParam));
+        return 1;
+    }
+    const auto link = [&](const std::wstring& url) {
+        if (!url.empty()) {
+            OpenUrl(url);
+        }
+    };
+    const SoftwareInfo& software = side_.catalog.software;
+    switch (id) {
+        case kWebsiteLink:
+        case kFeedbackLink:
+        case kQaLink:
+        case kCloseButton:
+        case kMinimiseButton:
+        case kSettingsButton:
+        case kSystemReturn:
+        case kProfileButton:
+        case kResetButton:
+        case kResetButtonSystem:
+        case kResetButtonMouse:
+        case kDeviceList:
+        case kMouseControlPanel:
+            if (code != kClicked) {
+                return 0;
+            }
+            break;
+        default: {
+            const auto answer = pages_.Dispatch(id, code, wParam, lParam, [&](unsigned container) {
+                DUI::MControl* c = Frame(container);
+                return c != nullptr && c->IsVisible();
+            });
+            return answer.value_or(0);
+        }
+    }
+    switch (id) {
+        case kWebsiteLink:
+            link(software.website_url);
+            break;
+        case kFeedbackLink:
+            link(software.feedback_url);
+            break;
+        case kQaLink:
+            link(software.qa_url);
+            break;
+        case kCloseButton:
+            OnCloseButton();
+            break;
+        case kMinimiseButton:
+            OnMinimize();
+            break;
+        case kSettingsButton:
+            OpenSystemView();
+            break;
+        case kSystemReturn:
+            CloseSystemView();
+            break;
+        case kDeviceList:
+            OpenDevice();
+            break;
+        default:
+            // The profile dialog, the factory reset and the platform's mouse settings come
+            // with their pages.
+            break;
+    }
+    return 1;
+}
+
+// ---- helpers the pages use ----
+
+DeviceDatabase& DeviceMainDlg::Store() {
+    return *side_.db;
+}
+
+void DeviceMainDlg::QueueTask(int code) {
+    if (worker_) {
+        worker_->QueueTask(code);
+    }
+}
+
+void DeviceMainDlg::ShowSaveTip() {
+    // The saving pop-up comes with the program's dialogs; the model's switch is kept.
+}
+
+int DeviceMainDlg::ShowMessageBox(const std::wstring& text, int) {
+    // Until the message box exists the question is traced and answered with OK.
+    Trace(kTraceInfo, "message box: %s", DUI::WideToUtf8(text).c_str());
+    return static_cast<int>(DUI::IDOK);
+}
+
+std::wstring DeviceMainDlg::GetText(int id) const {
+    return pellora::GetText(id);
+}
+
+void DeviceMainDlg::OpenUrl(const std::wstring& url) {
+    if (hooks_.open_url) {
+        hooks_.open_url(url);
+    }
+}
+
+void DeviceMainDlg::ReloadTexts() {
+    ApplyFrameTexts();
+    pages_.ForEach([](Page& page) { page.ReloadTexts(); });
+}
+
+void DeviceMainDlg::CloseTransientWindows() {
+    ++transient_closes_;
+}
+
+}  // namespace pellora

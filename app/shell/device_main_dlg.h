@@ -1,0 +1,249 @@
+#pragma once
+// The program's only top-level window: the frame (caption buttons, connection state, battery,
+// profile button), the tab strip with the page containers, the home view with the device list,
+// and the system settings view. It owns the device worker, shows what the worker reports, and
+// hands the user's changes to it as task codes.
+//
+// Threads: the worker calls the DeviceWorkerView operations on its own thread. Those that only
+// change the device list go straight to the list (it locks itself, and the worker's refresh
+// needs its answers at once); everything else is posted to the window thread through the
+// UiQueue and runs there. Nothing the worker calls waits for the window.
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "device/hotplug.h"
+#include "device/worker/device_worker.h"
+#include "device/worker/worker_view.h"
+#include "files/device_catalog.h"
+#include "files/device_description.h"
+#include "pages/page_host.h"
+#include "pages/page_router.h"
+#include "shell/frame_layout.h"
+#include "shell/ui_queue.h"
+#include "tessel/core/mdialog.h"
+
+namespace DUI {
+class BatteryCtrl;
+class CDeviceList;
+class CDeviceState;
+class MTabCtrl;
+class MenuWnd;
+}  // namespace DUI
+
+namespace pellora {
+
+class DeviceManager;
+class DeviceDatabase;
+
+// The device side the window works on.
+struct DeviceSide {
+    DeviceManager* manager = nullptr;
+    DeviceDatabase* db = nullptr;
+    DUI::Clock* clock = nullptr;
+    DeviceCatalog catalog;
+};
+
+// What the window asks of the program around it. Every member may be left empty (tests, and a
+// desktop without a tray).
+struct ShellHooks {
+    // The window finished initialising: a second start may now find it.
+    std::function<void()> window_ready;
+    // Shows the tray icon; false when no tray host takes it.
+    std::function<bool()> add_tray;
+    // Removes the tray icon (the tray makes repeated calls harmless).
+    std::function<void()> remove_tray;
+    // True while a tray host shows our icon, so hiding the window leaves a way back.
+    std::function<bool()> tray_visible;
+    std::function<void(const std::wstring& url)> open_url;
+    // Ends the program with the code once the window has done its part (see EndProgram).
+    std::function<void(int code)> end_program;
+};
+
+enum class FrameView { kHome, kDevice, kSystem };
+
+class DeviceMainDlg : public DUI::MDialog,
+                      public DeviceWorkerView,
+                      public ModelDescriptionTarget,
+                      public PageHost {
+  public:
+    // How long ending the program waits for the worker to send what is queued.
+    static constexpr std::chrono::milliseconds kFinishQueueWait{2000};
+    // How long a tear-down waits for the worker's thread.
+    static constexpr std::chrono::milliseconds kWorkerStopWait{1000};
+
+    DeviceMainDlg(DeviceSide side, ShellHooks hooks);
+    ~DeviceMainDlg() override;
+
+    // Creates the native window (title = application name) at the frame's size, centred.
+    bool CreateMainWindow();
+
+    // ---- MDialog ----
+    long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override;
+    int OnInitDialog() override;
+    void InitUI(DUI::CRect client) override;
+    void UISize(DUI::CRect client) override;
+    long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
+    long OnNcActivate(int) override { return 0; }
+    long OnTimer(unsigned) override { return 0; }
+    // Tear-down: stops the worker, removes the tray icon, destroys the window.
+    virtual void CloseMainWindow();
+
+    // ---- the pages' helpers (PageHost) ----
+    DeviceDatabase& Store() override;
+    int ActiveProfile() const override { return active_profile_; }
+    void QueueTask(int code) override;
+    void ShowSaveTip() override;
+    int ShowMessageBox(const std::wstring& text, int buttons) override;
+    std::wstring GetText(int id) const override;
+    DUI::Clock& Clock() override { return *side_.clock; }
+    void OpenUrl(const std::wstring& url) override;
+    float Scale() const override { return layout_.scale; }
+
+    // Closes the pop-up windows that belong to a state about to change.
+    void CloseTransientWindows();
+    // Re-applies every language text of the frame and the pages.
+    void ReloadTexts();
+    // A device interface came or went (any thread): handed to the worker on the window thread.
+    void PostDeviceChange(const DeviceBroadcast& broadcast, int event);
+    // Ends the program as the tray's Exit does (signals, remote quit).
+    void RequestEnd() { EndProgram(0); }
+    // Brings the window forward (tray click, second start).
+    void ShowFromTray();
+    // Shows the named view: "home", or a page name of standard_pages.h. False for an unknown
+    // name, or a page the current model does not have.
+    bool ShowNamedView(const std::string& name);
+
+    // ---- state, for the program and the tests ----
+    FrameView View() const;
+    int CurrentTab() const { return current_tab_; }
+    int LastPageTab() const { return last_page_tab_; }
+    int CurrentDevice() const { return current_device_; }
+    bool DevicePresent() const { return device_present_; }
+    bool DeviceOnline() const { return device_online_; }
+    int StateText() const { return state_text_; }
+    bool EndRequested() const { return end_requested_; }
+    int TransientCloses() const { return transient_closes_; }
+    const FrameLayout& Layout() const { return layout_; }
+    DeviceWorker* Worker() { return worker_.get(); }
+    PageRouter& Pages() { return pages_; }
+    UiQueue& Posted() { return ui_queue_; }
+    DUI::CDeviceList* DeviceList() const { return device_list_; }
+    DUI::MTabCtrl* TabStrip() const { return tabs_; }
+    // Visible and (for the tab strip) showing its items.
+    bool IsShown(unsigned id);
+
+    // ---- DeviceWorkerView (worker thread) ----
+    void SetBatteryInfo(int level, int charge_state) override;
+    void SetDeviceBattery(int device_type, int charge_state, int level) override;
+    void SetAllDeviceState(int state) override;
+    void SetDeviceState(int device_type, int mode, int online) override;
+    void SetDeviceVersion(int device_type, int release_number) override;
+    int GetOnlineDevCount() override;
+    void SetSelectDevice(int device_type) override;
+    int GetSelectDevice() override;
+    void ShowLinkCaption(int text_id) override;
+    void ShowFirmwareVersion(int release_number) override;
+    void ApplyModel(const LoadedModel& model) override;
+    void RefreshPages(bool lighting) override;
+    void SetDpiSliderRange(int positions, const std::wstring& max_label,
+                           const std::wstring& min_label) override;
+    void ShowDpiCount(int count) override;
+    void ShowDpiLevel(int index, int dpi) override;
+    void ShowDpiPopup(int dpi) override;
+    void ClosePopups() override;
+    void ShowLinkLost() override;
+    void ShowNoDeviceControls(bool no_device) override;
+    void StopMacroRecorder() override;
+    bool ConfirmUpdateDialog() override;
+    void StartVersionCheck() override;
+
+    // ---- ModelDescriptionTarget (window thread) ----
+    void SetMousePicture(const std::wstring& picture) override;
+    void SetLightingPage(bool shown) override;
+    void SetCustomSwitches(const CustomSwitches& switches) override;
+    void SetFirmwareUrl(const std::wstring& url) override;
+    void ClearKeys() override {}
+    void AddKey(const ButtonDefinition&, const std::wstring&, const std::wstring&) override {}
+    void AddFactoryKey(const KeyRecord&) override {}
+    void KeysAdded() override {}
+    void SetLightEffects(const std::array<bool, kLightEffectCount>&) override {}
+
+    // The end of a device refresh: devices found or not, and how the current one is linked
+    // (0 cable, 1 receiver, -1 not connected).
+    void ShowRefreshOutcome(bool devices_present, int link_kind);
+
+  private:
+    // Frame construction (main_window_frame.cpp).
+    DUI::MControl* Make(bool control, const wchar_t* class_name, unsigned id, DUI::CRect rect,
+                        bool visible);
+    // A control of the frame by its identifier (the pages may reuse the frame's numbers for
+    // their own controls, so the frame keeps its own index).
+    DUI::MControl* Frame(unsigned id) const;
+    void BuildFrame(DUI::CRect client);
+    void BuildTabs();
+    void BuildPages();
+    void ApplyFrameTexts();
+
+    // Views (main_window_views.cpp).
+    void ShowHomeView(bool no_device);
+    void OnTabChange(int index);
+    void OpenDevice();
+    void OpenSystemView();
+    void CloseSystemView();
+    void SelectTab(int index);
+    int UsablePageTab(int index) const;
+    void SetStateText(int text_id);
+    void PlaceBattery();
+    void Show(unsigned id, bool shown);
+    void ShowTabStrip(bool shown);
+    void ShowPageContainer(unsigned container);
+
+    // Window messages (device_main_dlg.cpp).
+    void OnCloseButton();
+    void OnTrayCallback(long mouse_message);
+    void ShowTrayMenu();
+    void OnProfileNotify(unsigned kind, long profile);
+    void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
+    void EndProgram(int code);
+    bool OnWindowThread() const;
+    void PostToWindow(std::function<void()> fn);
+
+    DeviceSide side_;
+    ShellHooks hooks_;
+    UiQueue ui_queue_;
+    PageRouter pages_;
+    std::unique_ptr<DeviceWorker> worker_;
+    std::thread::id window_thread_;
+    FrameLayout layout_;
+
+    std::map<unsigned, DUI::MControl*> frame_;
+    DUI::CDeviceList* device_list_ = nullptr;
+    DUI::MTabCtrl* tabs_ = nullptr;
+    DUI::BatteryCtrl* battery_ = nullptr;
+    DUI::CDeviceState* state_ = nullptr;
+
+    int current_tab_ = 1;
+    int last_page_tab_ = 1;
+    int current_device_ = 0;
+    int active_profile_ = 0;
+    int state_text_ = 50;
+    bool device_present_ = false;
+    bool device_online_ = false;
+    bool system_open_ = false;
+    bool home_shows_devices_ = false;
+    bool show_save_tip_ = false;
+    bool end_requested_ = false;
+    int picture_width_ = 0;
+    int picture_height_ = 0;
+    std::wstring firmware_url_;
+    int transient_closes_ = 0;
+    std::unique_ptr<DUI::Image> icon_;
+};
+
+}  // namespace pellora

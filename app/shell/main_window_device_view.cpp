@@ -1,0 +1,195 @@
+// What the device worker shows in the main window, and the model description applied to the
+// frame. The worker calls in on its own thread: the device list takes its calls directly (it
+// locks itself and the refresh needs its answers), everything else is posted to the window.
+
+#include <cstdio>
+
+#include "device/device_manager.h"
+#include "shell/device_main_dlg.h"
+#include "shell/main_window_ids.h"
+#include "store/device_database.h"
+#include "tessel/controls/lists.h"
+#include "tessel/controls/static_controls.h"
+#include "tessel/core/manager.h"
+#include "tessel/widgets/device_widgets.h"
+
+namespace pellora {
+
+using namespace mainwnd;
+
+// ---- the device list: direct ----
+
+void DeviceMainDlg::SetDeviceBattery(int device_type, int charge_state, int level) {
+    if (device_list_ != nullptr) {
+        device_list_->SetDeviceBattery(device_type, level, charge_state);
+    }
+}
+
+void DeviceMainDlg::SetAllDeviceState(int state) {
+    if (device_list_ != nullptr) {
+        device_list_->SetAllDeviceState(state);
+    }
+}
+
+void DeviceMainDlg::SetDeviceState(int device_type, int mode, int online) {
+    if (device_list_ != nullptr) {
+        device_list_->SetDeviceState(device_type, mode, online);
+    }
+}
+
+void DeviceMainDlg::SetDeviceVersion(int device_type, int release_number) {
+    if (device_list_ != nullptr) {
+        device_list_->SetDeviceVersion(device_type, release_number);
+    }
+}
+
+int DeviceMainDlg::GetOnlineDevCount() {
+    return device_list_ != nullptr ? device_list_->GetOnlineDevCount() : 0;
+}
+
+void DeviceMainDlg::SetSelectDevice(int device_type) {
+    if (device_list_ != nullptr) {
+        device_list_->SetSelectDevice(device_type);
+    }
+}
+
+int DeviceMainDlg::GetSelectDevice() {
+    return device_list_ != nullptr ? device_list_->GetSelectDevice() : 0;
+}
+
+// ---- everything else: posted ----
+
+void DeviceMainDlg::SetBatteryInfo(int level, int charge_state) {
+    PostToWindow([this, level, charge_state] {
+        if (battery_ != nullptr) {
+            battery_->SetBatteryInfo(level, charge_state);
+        }
+    });
+}
+
+void DeviceMainDlg::ShowLinkCaption(int text_id) {
+    if (OnWindowThread()) {
+        // A model opened from the device list: the caption only.
+        SetStateText(text_id);
+        return;
+    }
+    // From the worker's thread the caption ends a refresh: the view follows what it found.
+    const bool present = worker_ && worker_->Snapshot().devices_present;
+    const int kind = text_id == kTextCable ? 0 : text_id == kTextReceiver ? 1 : -1;
+    PostToWindow([this, present, kind] { ShowRefreshOutcome(present, kind); });
+}
+
+void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
+    PostToWindow([this, release_number] {
+        auto* text = dynamic_cast<DUI::MControlFont*>(Frame(kBottomText));
+        if (text == nullptr) {
+            return;
+        }
+        if (release_number <= 0) {
+            text->SetTitle(L"");
+            return;
+        }
+        wchar_t version[32];
+        std::swprintf(version, std::size(version), L" %d.%02d", release_number / 100,
+                      release_number % 100);
+        text->SetTitle((GetText(kTextVersionCaption) + version).c_str());
+    });
+}
+
+void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
+    PostToWindow([this, model] {
+        current_device_ = model.device_type;
+        ApplyModelDescription(model.description, *this);
+        pages_.ForEach([&](Page& page) { page.ApplyModel(model); });
+    });
+}
+
+void DeviceMainDlg::RefreshPages(bool) {
+    PostToWindow([this] {
+        if (side_.db->IsOpened()) {
+            active_profile_ = side_.db->GetActiveProfile();
+            std::wstring name;
+            if (active_profile_ > 0 && side_.db->GetProfileName(active_profile_, name)) {
+                if (auto* b = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
+                    b->SetTitle(name.c_str());
+                }
+            }
+        }
+        pages_.ForEach([](Page& page) { page.ReloadFromStore(); });
+    });
+}
+
+// The DPI page and its pop-up take these when they arrive; the frame shows none of them.
+void DeviceMainDlg::SetDpiSliderRange(int, const std::wstring&, const std::wstring&) {}
+void DeviceMainDlg::ShowDpiCount(int) {}
+void DeviceMainDlg::ShowDpiLevel(int, int) {}
+void DeviceMainDlg::ShowDpiPopup(int) {}
+void DeviceMainDlg::StopMacroRecorder() {}
+void DeviceMainDlg::StartVersionCheck() {}
+
+bool DeviceMainDlg::ConfirmUpdateDialog() {
+    // No update dialog exists yet, so none is open.
+    return false;
+}
+
+void DeviceMainDlg::ClosePopups() {
+    PostToWindow([this] { CloseTransientWindows(); });
+}
+
+void DeviceMainDlg::ShowLinkLost() {
+    PostToWindow([this] {
+        device_online_ = false;
+        SetStateText(kTextNoDeviceState);
+        ShowHomeView(true);
+    });
+}
+
+void DeviceMainDlg::ShowNoDeviceControls(bool no_device) {
+    PostToWindow([this, no_device] {
+        home_shows_devices_ = !no_device;
+        if (current_tab_ == kTabHome && !system_open_) {
+            Show(kNoDevicePicture, no_device);
+            Show(kNoDeviceText, no_device);
+            Show(kDeviceList, !no_device);
+        }
+    });
+}
+
+// ---- the model description (window thread) ----
+
+void DeviceMainDlg::SetMousePicture(const std::wstring& picture) {
+    auto* area = dynamic_cast<DUI::MPicture*>(Frame(kDevicePicture));
+    if (area == nullptr) {
+        return;
+    }
+    // The description names the picture relative to the app folder, the picture control
+    // loads relative to the theme folder.
+    const DUI::CString path = L"../../" + picture;
+    area->SetImage(path.c_str(), 1);
+    picture_width_ = area->Picture().FrameWidth();
+    picture_height_ = area->Picture().FrameHeight();
+    UISize(GetClientRectCached());
+    Show(kDevicePicture, picture_width_ > 1 && View() == FrameView::kDevice);
+}
+
+void DeviceMainDlg::SetLightingPage(bool shown) {
+    if (tabs_ == nullptr) {
+        return;
+    }
+    tabs_->SetItemVisible(kLightingTabIndex, shown ? 1 : 0);
+    tabs_->RefreshItems();
+    if (!shown && current_tab_ == kTabLighting) {
+        SelectTab(kKeyTabIndex);
+    }
+    UISize(GetClientRectCached());
+}
+
+void DeviceMainDlg::SetCustomSwitches(const CustomSwitches& switches) {
+    show_save_tip_ = switches.show_save_tips;
+}
+
+void DeviceMainDlg::SetFirmwareUrl(const std::wstring& url) {
+    firmware_url_ = url;
+}
+
+}  // namespace pellora

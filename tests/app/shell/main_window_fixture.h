@@ -1,0 +1,125 @@
+#pragma once
+// The main window on the headless backend: the simulated bus with the default mice (none
+// plugged until a test plugs one), a manual clock, store and settings in a temporary folder, no
+// tray unless a test says otherwise, and a recorder in place of ending the program.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "device/device_manager.h"
+#include "files/app_config.h"
+#include "files/device_catalog.h"
+#include "files/language.h"
+#include "platform/folders.h"
+#include "platform/settings_file.h"
+#include "shell/device_main_dlg.h"
+#include "shell/main_window_ids.h"
+#include "sim_bus.h"
+#include "sim_models.h"
+#include "store/device_database.h"
+#include "support/temp_dir.h"
+#include "support/wait.h"
+#include "tessel/core/manager.h"
+#include "tessel/platform/clock.h"
+#include "tessel/platform/text.h"
+#include "tessel/platform/window.h"
+
+namespace pellora::testing {
+
+using sim::Link;
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() : bus(clock), manager(bus, clock) {
+        DUI::UseBackend(DUI::BackendKind::Headless);
+        DUI::SetPlatformClock(&clock);
+        ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
+                          .data_dir = dir.path() / "data",
+                          .config_dir = dir.path() / "config"});
+        EnsureDirectory(dir.path() / "config");
+        DUI::Manager::SetExeFolder(DUI::Utf8ToWide(PELLORA_TEST_APP_DIR "/"));
+        ReadAppConfig();
+        ChooseLanguage(kLanguageEnglish);
+        for (const sim::SimModel& m : sim::DefaultModels()) {
+            bus.AddMouse(m);
+        }
+    }
+    ~MainWindowTest() override {
+        if (window) {
+            window->CloseMainWindow();
+            DUI::MWindow::PumpUntilIdle();
+            window.reset();
+        }
+        DUI::SetPlatformClock(nullptr);
+        ConfigureFolders({});
+    }
+
+    ShellHooks Hooks() {
+        ShellHooks h;
+        h.window_ready = [this] { ++ready_calls; };
+        h.add_tray = [this] { return tray_host; };
+        h.remove_tray = [this] { ++tray_removals; };
+        h.tray_visible = [this] { return tray_host; };
+        h.open_url = [this](const std::wstring& url) { opened.push_back(url); };
+        h.end_program = [this](int code) { ends.push_back(code); };
+        return h;
+    }
+
+    // Creates the window (which starts the worker) and waits for the first refresh.
+    void Start() {
+        DeviceSide side{&manager, &db, &clock, ReadDeviceCatalog()};
+        window = std::make_unique<DeviceMainDlg>(std::move(side), Hooks());
+        ASSERT_TRUE(window->CreateMainWindow());
+        window->ShowWindow(DUI::SW_SHOW);
+        Settle();
+    }
+
+    // Pumps the window thread until the worker has nothing queued and nothing is posted.
+    void Settle() {
+        ASSERT_TRUE(WaitFor([&] {
+            DUI::MWindow::PumpUntilIdle();
+            return window->Worker()->WaitUntilIdle(std::chrono::milliseconds(0)) &&
+                   window->Posted().Pending() == 0;
+        }));
+        DUI::MWindow::PumpUntilIdle();
+    }
+
+    long Send(unsigned msg, unsigned wParam, long lParam) {
+        return window->OnWindowMessage(msg, wParam, lParam);
+    }
+    long Click(unsigned id) { return window->OnMessage(id, mainwnd::kClicked, 0, 0); }
+    void ChooseTab(int index) { window->OnMessage(mainwnd::kTabStrip, 1, index, 0); }
+    bool Shown(unsigned id) { return window->IsShown(id); }
+
+    // Plugs or unplugs a mouse and hands the broadcast to the window as the hot-plug source
+    // would, from another thread.
+    void Replug(int type, Link link, bool plug) {
+        std::vector<std::pair<DeviceBroadcast, int>> events;
+        bus.Start([&](const DeviceBroadcast& b, int event) { events.emplace_back(b, event); });
+        plug ? bus.Plug(type, link) : bus.Unplug(type, link);
+        bus.Stop();
+        std::thread source([&] {
+            for (const auto& [b, event] : events) {
+                window->PostDeviceChange(b, event);
+            }
+        });
+        source.join();
+        Settle();
+    }
+
+    TempDir dir{"pellora-window"};
+    DUI::ManualClock clock;
+    sim::SimulatedBus bus;
+    DeviceManager manager;
+    DeviceDatabase db;
+    std::unique_ptr<DeviceMainDlg> window;
+    bool tray_host = false;
+    int ready_calls = 0;
+    int tray_removals = 0;
+    std::vector<std::wstring> opened;
+    std::vector<int> ends;
+};
+
+}  // namespace pellora::testing

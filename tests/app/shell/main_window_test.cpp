@@ -1,0 +1,334 @@
+// The main window's views, navigation, exits and the messages it answers, on the simulated
+// mouse.
+
+#include "main_window_fixture.h"
+
+#include "device/worker/task_codes.h"
+#include "tessel/controls/lists.h"
+#include "tessel/widgets/device_widgets.h"
+
+namespace pellora::testing {
+namespace {
+
+using namespace mainwnd;
+
+// ---- start-up: what the first refresh shows ----
+
+struct StartCase {
+    const char* name;
+    std::vector<std::pair<int, Link>> plugged;
+    int state_text;
+    bool device_list;
+    bool no_device_panel;
+};
+
+class StartView : public MainWindowTest, public ::testing::WithParamInterface<StartCase> {};
+
+TEST_P(StartView, FirstRefreshShowsHome) {
+    const StartCase& c = GetParam();
+    for (const auto& [type, link] : c.plugged) {
+        bus.Plug(type, link);
+    }
+    Start();
+    EXPECT_EQ(window->View(), FrameView::kHome);
+    EXPECT_EQ(window->StateText(), c.state_text);
+    EXPECT_EQ(Shown(kDeviceList), c.device_list);
+    EXPECT_EQ(Shown(kNoDevicePicture), c.no_device_panel);
+    EXPECT_EQ(Shown(kNoDeviceText), c.no_device_panel);
+    EXPECT_FALSE(Shown(kTabStrip));
+    EXPECT_FALSE(Shown(kTabBackground));
+    EXPECT_FALSE(Shown(kCustomKeyContainer));
+    EXPECT_TRUE(Shown(kHomeContainer));
+    EXPECT_EQ(window->TabStrip()->GetSelectItem(), kHomeTabIndex);
+    EXPECT_EQ(ready_calls, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, StartView,
+    ::testing::Values(StartCase{"NoDevice", {}, kTextNoDeviceState, false, true},
+                      StartCase{"Cable", {{1, Link::kCable}}, kTextCable, true, false},
+                      StartCase{
+                          "ReceiverOnly", {{1, Link::kReceiver}}, kTextReceiver, true, false}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+// ---- the remembered model ----
+
+TEST_F(MainWindowTest, RememberedModelSurvivesStartAndUnknownOneIsReplaced) {
+    for (const auto& [stored, expected] :
+         std::vector<std::pair<std::wstring, int>>{{L"2", 2}, {L"57", 101}, {L"", 101}}) {
+        SCOPED_TRACE(DUI::WideToUtf8(stored));
+        SettingsFile(SettingsFilePath()).WriteString(L"DeviceType", stored);
+        ReadAppRegInt(L"DeviceType");  // creates the file as the program would
+        SettingsFile(SettingsFilePath()).WriteString(L"DeviceType", stored);
+        Start();
+        EXPECT_EQ(ReadAppRegInt(L"DeviceType"), expected);
+        window->CloseMainWindow();
+        DUI::MWindow::PumpUntilIdle();
+        window.reset();
+    }
+}
+
+// ---- opening a device and the tabs ----
+
+class DeviceOpen : public MainWindowTest {
+  protected:
+    void OpenCable(int type = 1) {
+        bus.Plug(type, Link::kCable);
+        Start();
+        Click(kDeviceList);
+        Settle();
+    }
+};
+
+TEST_F(DeviceOpen, ClickOpensTheKeyTabWithTheFrameOfADevice) {
+    OpenCable();
+    EXPECT_EQ(window->View(), FrameView::kDevice);
+    EXPECT_EQ(window->CurrentDevice(), 1);
+    EXPECT_EQ(window->TabStrip()->GetSelectItem(), kKeyTabIndex);
+    for (unsigned id : {kTabStrip, kTabBackground, kDeviceState, kProfileButton, kResetButton,
+                        kBattery, kKeyContainer, kDevicePicture}) {
+        EXPECT_TRUE(Shown(id)) << id;
+    }
+    for (unsigned id : {kHomeContainer, kDeviceList, kCustomKeyContainer, kSystemContainer}) {
+        EXPECT_FALSE(Shown(id)) << id;
+    }
+    EXPECT_EQ(window->StateText(), kTextCable);
+}
+
+TEST_F(DeviceOpen, EachTabShowsItsContainerAndHomeHidesTheDeviceFrame) {
+    OpenCable();
+    const struct {
+        int index;
+        unsigned container;
+        bool device_frame;
+    } tabs[] = {{2, kDpiContainer, true},      {3, kMacroContainer, true},
+                {4, kLightingContainer, true}, {5, kMouseContainer, true},
+                {1, kKeyContainer, true},      {0, kHomeContainer, false}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.index);
+        window->TabStrip()->SetSelectItem(t.index);
+        EXPECT_TRUE(Shown(t.container));
+        for (unsigned other : {kHomeContainer, kKeyContainer, kDpiContainer, kMacroContainer,
+                               kLightingContainer, kMouseContainer}) {
+            if (other != t.container) {
+                EXPECT_FALSE(Shown(other)) << other;
+            }
+        }
+        EXPECT_EQ(Shown(kBattery), t.device_frame);
+        EXPECT_EQ(Shown(kTabStrip), t.device_frame);
+        EXPECT_EQ(Shown(kProfileButton), t.device_frame);
+        EXPECT_EQ(window->CurrentTab(), static_cast<int>(window->TabStrip()->GetItemID(t.index)));
+    }
+    EXPECT_EQ(window->LastPageTab(), 1);
+}
+
+TEST_F(DeviceOpen, CustomKeyPanelNeverOutlivesTheKeyTab) {
+    OpenCable();
+    // The key page shows the panel while a key is being edited.
+    auto* panel = window->GetControl(kCustomKeyContainer);
+    ASSERT_NE(panel, nullptr);
+    panel->SetVisible(1);
+    window->TabStrip()->SetSelectItem(2);
+    EXPECT_FALSE(Shown(kCustomKeyContainer));
+}
+
+TEST_F(DeviceOpen, RememberedTabTheModelLacksFallsBackToKeys) {
+    // The lighting tab was last used on the VX7; the VX3 has no lighting.
+    bus.Plug(1, Link::kCable);
+    bus.Plug(2, Link::kCable);
+    Start();
+    window->DeviceList()->SetSelectDevice(1);
+    Click(kDeviceList);
+    Settle();
+    window->TabStrip()->SetSelectItem(kLightingTabIndex);
+    EXPECT_EQ(window->LastPageTab(), kLightingTabIndex);
+    window->TabStrip()->SetSelectItem(kHomeTabIndex);
+    window->DeviceList()->SetSelectDevice(2);
+    Click(kDeviceList);
+    Settle();
+    EXPECT_EQ(window->CurrentDevice(), 2);
+    EXPECT_FALSE(window->TabStrip()->GetItemVisible(kLightingTabIndex));
+    EXPECT_EQ(window->TabStrip()->GetSelectItem(), kKeyTabIndex);
+    EXPECT_TRUE(Shown(kKeyContainer));
+}
+
+TEST_F(MainWindowTest, ClickWithNoConnectedEntryIsIgnored) {
+    Start();
+    ASSERT_EQ(window->DeviceList()->GetOnlineDevCount(), 0);
+    const int stored = ReadAppRegInt(L"DeviceType");
+    EXPECT_EQ(Click(kDeviceList), 1);
+    Settle();
+    EXPECT_EQ(window->View(), FrameView::kHome);
+    EXPECT_EQ(window->CurrentDevice(), 0);
+    EXPECT_EQ(ReadAppRegInt(L"DeviceType"), stored);
+}
+
+// ---- the system settings view ----
+
+TEST_F(MainWindowTest, SettingsViewWithoutDeviceReturnsHome) {
+    Start();
+    Click(kSettingsButton);
+    EXPECT_EQ(window->View(), FrameView::kSystem);
+    EXPECT_TRUE(Shown(kSystemContainer));
+    EXPECT_FALSE(Shown(kSettingsButton));
+    EXPECT_FALSE(Shown(kNoDevicePicture));
+    Click(kSystemReturn);
+    EXPECT_EQ(window->View(), FrameView::kHome);
+    EXPECT_EQ(window->TabStrip()->GetSelectItem(), kHomeTabIndex);
+    EXPECT_TRUE(Shown(kHomeContainer));
+    EXPECT_TRUE(Shown(kNoDevicePicture));
+    EXPECT_TRUE(Shown(kSettingsButton));
+    EXPECT_FALSE(Shown(kSystemContainer));
+}
+
+TEST_F(DeviceOpen, SettingsViewWithADeviceReturnsToTheLastPage) {
+    OpenCable();
+    window->TabStrip()->SetSelectItem(2);
+    Click(kSettingsButton);
+    EXPECT_FALSE(Shown(kTabStrip));
+    EXPECT_FALSE(Shown(kBattery));
+    EXPECT_FALSE(Shown(kDpiContainer));
+    Click(kSystemReturn);
+    EXPECT_EQ(window->View(), FrameView::kDevice);
+    EXPECT_TRUE(Shown(kTabStrip));
+    EXPECT_TRUE(Shown(kDpiContainer));
+    EXPECT_TRUE(Shown(kBattery));
+    EXPECT_EQ(window->TabStrip()->GetSelectItem(), 2);
+}
+
+// ---- devices coming and going ----
+
+TEST_F(DeviceOpen, UnplugAndReplugThroughThePostedDeviceChange) {
+    OpenCable();
+    Replug(1, Link::kCable, false);
+    EXPECT_EQ(window->View(), FrameView::kHome);
+    EXPECT_EQ(window->StateText(), kTextNoDeviceState);
+    EXPECT_TRUE(Shown(kNoDevicePicture));
+    EXPECT_FALSE(Shown(kTabStrip));
+    EXPECT_FALSE(window->DeviceOnline());
+
+    Replug(1, Link::kCable, true);
+    EXPECT_EQ(window->StateText(), kTextCable);
+    EXPECT_TRUE(Shown(kDeviceList));
+    EXPECT_FALSE(Shown(kNoDevicePicture));
+    EXPECT_TRUE(window->DeviceOnline());
+}
+
+// ---- exits ----
+
+struct ExitCase {
+    const char* name;
+    const wchar_t* exit_mode;
+    bool tray;
+    bool ends;
+    bool visible_after;
+    bool minimised_after;
+};
+
+class CloseButton : public MainWindowTest, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(CloseButton, FollowsTheExitModeForButtonAndWindowManagerClose) {
+    const ExitCase& c = GetParam();
+    tray_host = c.tray;
+    Start();
+    SettingsFile(SettingsFilePath()).WriteString(L"exit_mode", c.exit_mode);
+    for (int via_window_manager = 0; via_window_manager < 2; ++via_window_manager) {
+        SCOPED_TRACE(via_window_manager);
+        window->ShowWindow(DUI::SW_SHOWNORMAL);
+        if (via_window_manager) {
+            DUI::PostMessageW(window->GetSafeHwnd(), DUI::WM_CLOSE, 0, 0);
+            DUI::MWindow::PumpUntilIdle();
+        } else {
+            Click(kCloseButton);
+        }
+        ASSERT_TRUE(DUI::IsWindow(window->GetSafeHwnd()));
+        // The program ends once, whichever path asks again.
+        EXPECT_EQ(ends.size(), c.ends ? 1u : 0u);
+        if (c.ends && via_window_manager) {
+            continue;
+        }
+        EXPECT_EQ(window->IsWindowVisible() != 0 && !window->IsIconic(), c.visible_after);
+        EXPECT_EQ(window->IsIconic() != 0, c.minimised_after);
+    }
+    EXPECT_EQ(tray_removals > 0, c.ends);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MainWindow, CloseButton,
+    ::testing::Values(ExitCase{"EndsByDefault", L"0", true, true, false, false},
+                      ExitCase{"HidesToTray", L"1", true, false, false, false},
+                      ExitCase{"MinimisesWithoutTray", L"1", false, false, false, true}),
+    [](const auto& tc) { return std::string(tc.param.name); });
+
+TEST_F(MainWindowTest, TrayExitAndRemoteQuitEndOnceAndOtherQuitCodesAreIgnored) {
+    tray_host = true;
+    Start();
+    EXPECT_EQ(Send(WM_REMOTE_QUIT, 0, 611), 0);
+    EXPECT_TRUE(ends.empty());
+    Send(DUI::WM_COMMAND, ID_TRAY_EXIT, 0);
+    Send(WM_REMOTE_QUIT, 0, kRemoteQuitCode);
+    Send(DUI::WM_COMMAND, ID_TRAY_EXIT, 0);
+    EXPECT_EQ(ends, std::vector<int>{0});
+    EXPECT_EQ(tray_removals, 1);
+    EXPECT_FALSE(window->IsWindowVisible());
+}
+
+TEST_F(DeviceOpen, EndingLetsTheWorkerSendWhatIsQueued) {
+    OpenCable();
+    const std::size_t before = bus.ReceivedReports(1).size();
+    window->QueueTask(task::kDpiLevels);
+    Send(WM_REMOTE_QUIT, 0, kRemoteQuitCode);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(window->Worker()->QueuedTasks(), 0u);
+    EXPECT_GT(bus.ReceivedReports(1).size(), before);
+}
+
+TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBack) {
+    tray_host = true;
+    Start();
+    window->ShowWindow(DUI::SW_HIDE);
+    Send(WM_TRAY_CALLBACK, 0, kTrayLeftDown);
+    EXPECT_TRUE(window->IsWindowVisible());
+}
+
+// ---- profile switch (1705) ----
+
+TEST_F(DeviceOpen, ProfileNotifySwitchesOnlyToAnExistingProfile) {
+    OpenCable();
+    const int before = window->ActiveProfile();
+    ASSERT_GT(before, 0);
+    ProfileInfo second;
+    second.name = L"Second";
+    const int other = db.AddProfile(second);
+    ASSERT_GT(other, 0);
+
+    Send(WM_PROFILE_NOTIFY, kProfileChosen, 9999);
+    EXPECT_EQ(window->ActiveProfile(), before);
+    EXPECT_EQ(db.GetActiveProfile(), before);
+    EXPECT_EQ(window->Worker()->QueuedTasks(), 0u);
+
+    const std::size_t reports = bus.ReceivedReports(1).size();
+    Send(WM_PROFILE_NOTIFY, kProfileChosen, other);
+    EXPECT_EQ(window->ActiveProfile(), other);
+    EXPECT_EQ(db.GetActiveProfile(), other);
+    auto* button = dynamic_cast<DUI::MControlFont*>(window->GetControl(kProfileButton));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->GetTitle(), L"Second");
+    Settle();
+    EXPECT_GT(bus.ReceivedReports(1).size(), reports);  // task 5 went out
+}
+
+// ---- links ----
+
+TEST_F(MainWindowTest, LinkButtonsOpenTheConfiguredAddresses) {
+    Start();
+    Click(kWebsiteLink);
+    Click(kQaLink);
+    window->OnMessage(kFeedbackLink, 1, 0, 0);  // not a click
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], L"file:///usr/share/doc/pellora/index.html");
+    EXPECT_EQ(opened[1], L"file:///usr/share/doc/pellora/questions.html");
+}
+
+}  // namespace
+}  // namespace pellora::testing
