@@ -1,6 +1,6 @@
-// Every test program starts here. Before any test runs, HOME and the XDG folders point into a
-// fresh temporary folder and the program's own folder variables are cleared, so a test that
-// forgets to redirect a path still cannot touch the user's real files.
+// Every test program starts here. Before any test runs, HOME and the XDG folders (the runtime
+// folder included) point into a fresh temporary folder and the program's own folder variables
+// are cleared, so a test that forgets to redirect a path still cannot touch the user's real files.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
     setenv("XDG_DATA_HOME", (root + "/data").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root + "/config").c_str(), 1);
     setenv("XDG_CACHE_HOME", (root + "/cache").c_str(), 1);
+    setenv("XDG_STATE_HOME", (root + "/state").c_str(), 1);
+    // The runtime folder holds the single-instance lock and socket; it must exist and be private.
+    const std::string runtime = root + "/runtime";
+    std::filesystem::create_directory(runtime);
+    std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
     for (const char* name : {"PELLORA_APP_DIR", "PELLORA_DATA_DIR", "PELLORA_CONFIG_DIR",
                              "PELLORA_SIMULATE", "PELLORA_SIM_STATE", "PELLORA_TRACE"}) {
         unsetenv(name);
