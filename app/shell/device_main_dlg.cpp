@@ -188,8 +188,7 @@ void DeviceMainDlg::OnCloseButton() {
         return;
     }
     // Hidden only when the tray gives a way back; otherwise the window stays in the task bar.
-    const bool tray = hooks_.tray_visible && hooks_.tray_visible();
-    ShowWindow(tray ? DUI::SW_HIDE : DUI::SW_MINIMIZE);
+    ShowWindow(TrayVisible() ? DUI::SW_HIDE : DUI::SW_MINIMIZE);
 }
 
 void DeviceMainDlg::EndProgram(int code) {
@@ -225,6 +224,7 @@ void DeviceMainDlg::OnTrayCallback(long mouse_message) {
 }
 
 void DeviceMainDlg::ShowFromTray() {
+    Trace(kTraceInfo, "main window brought forward");
     DUI::SetForegroundWindow(GetSafeHwnd());
     ShowWindow(DUI::SW_SHOWNORMAL);
     BringToTop();

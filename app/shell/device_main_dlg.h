@@ -113,6 +113,8 @@ class DeviceMainDlg : public DUI::MDialog,
     void PostDeviceChange(const DeviceBroadcast& broadcast, int event);
     // Ends the program as the tray's Exit does (signals, remote quit).
     void RequestEnd() { EndProgram(0); }
+    // True while a tray host shows the program's icon.
+    bool TrayVisible() const { return hooks_.tray_visible && hooks_.tray_visible(); }
     // Brings the window forward (tray click, second start).
     void ShowFromTray();
     // Shows the named view: "home", or a page name of standard_pages.h. False for an unknown

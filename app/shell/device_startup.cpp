@@ -5,7 +5,6 @@
 #include "device/device_manager.h"
 #include "device/hidapi_backend.h"
 #include "device/udev_monitor.h"
-#include "files/app_config.h"
 #include "files/language.h"
 #include "platform/folders.h"
 #include "sim_setup.h"
@@ -36,7 +35,6 @@ std::filesystem::path DefaultSimStateFile() {
 }
 
 bool StartDeviceSide(const GlobalOptions& options, DeviceStartup& out, std::string& error) {
-    ReadAppConfig();
     ChooseLanguage();
     if (options.simulate) {
         sim::SimSetup setup;

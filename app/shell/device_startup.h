@@ -33,8 +33,8 @@ struct DeviceStartup {
 // ($XDG_STATE_HOME/<name>/), so a trial without a mouse survives a restart.
 std::filesystem::path DefaultSimStateFile();
 
-// False with `error` set when --simulate names no usable model. Reads the configuration first:
-// the application name it sets names the folders used afterwards.
+// After ReadAppConfig (the application name it sets names the folders used here). False with
+// `error` set when --simulate names no usable model.
 bool StartDeviceSide(const GlobalOptions& options, DeviceStartup& out, std::string& error);
 
 }  // namespace pellora

@@ -10,11 +10,16 @@
 #include <vector>
 
 #include "device/device_manager.h"
+#include "files/app_config.h"
 #include "platform/command_line.h"
 #include "platform/folders.h"
+#include "platform/settings_file.h"
+#include "platform/single_instance.h"
+#include "platform/start_options.h"
 #include "platform/trace.h"
 #include "shell/device_main_dlg.h"
 #include "shell/device_startup.h"
+#include "shell/main_window_ids.h"
 #include "shell/screenshot.h"
 #include "shell/signal_watcher.h"
 #include "store/device_database.h"
@@ -28,39 +33,52 @@ constexpr int kExitAnotherInstance = 0;
 constexpr int kExitLoopEnded = 1;
 constexpr int kExitBadArgument = 2;
 
-struct ShellOptions {
-    bool hide = false;
-    std::string screenshot;
-    std::string page = "home";
-};
-
-// The program's own arguments, after the global options were taken out. "-hide" counts
-// anywhere, also inside a longer word, as the autostart entry may carry it.
-bool ParseShellOptions(const std::vector<std::string>& rest, ShellOptions& out,
-                       std::string& error) {
-    for (std::size_t i = 0; i < rest.size(); ++i) {
-        const std::string& a = rest[i];
-        if (a == "--screenshot" || a == "--page") {
-            if (i + 1 >= rest.size()) {
-                error = a + " needs a value";
-                return false;
-            }
-            (a == "--screenshot" ? out.screenshot : out.page) = rest[++i];
-        } else if (a.find("-hide") != std::string::npos) {
-            out.hide = true;
-        }
-    }
-    if (!pellora::IsScreenshotView(out.page)) {
-        error = "--page: unknown view '" + out.page + "'";
-        return false;
-    }
-    return true;
-}
-
 const char kUsage[] =
     "Usage: pellora [OPTIONS] [-hide]\n"
+    "       pellora [OPTIONS] --quit\n"
     "       pellora [OPTIONS] --screenshot FILE [--page "
     "home|keys|dpi|macro|lighting|mouse|system]\n\n";
+
+int ShowModeFor(pellora::WindowStart start) {
+    switch (start) {
+        case pellora::WindowStart::kHidden:
+            return DUI::SW_HIDE;
+        case pellora::WindowStart::kMinimised:
+            return DUI::SW_SHOWMINIMIZED;
+        case pellora::WindowStart::kShown:
+            break;
+    }
+    return DUI::SW_SHOW;
+}
+
+// A second start hands its wish to the running instance and ends.
+int HandOver(const pellora::StartArguments& start) {
+    using namespace pellora;
+    const InstanceCommand command = start.quit ? InstanceCommand::kQuit : InstanceCommand::kShow;
+    const SendResult result = SendInstanceCommand(DefaultInstanceFolder(), command);
+    if (result == SendResult::kFailed) {
+        Trace(kTraceWarning, "the running instance did not answer");
+    }
+    return kExitAnotherInstance;
+}
+
+// Commands from a second start arrive on the listener's thread; they become the window
+// messages an outside program would send.
+void PostInstanceCommand(pellora::DeviceMainDlg& window, pellora::InstanceCommand command) {
+    using namespace pellora;
+    const DUI::HWND hwnd = window.GetSafeHwnd();
+    switch (command) {
+        case InstanceCommand::kShow:
+            window.Posted().Post([&window] { window.ShowFromTray(); });
+            break;
+        case InstanceCommand::kQuit:
+            DUI::PostMessageW(hwnd, mainwnd::WM_REMOTE_QUIT, 0, mainwnd::kRemoteQuitCode);
+            break;
+        case InstanceCommand::kReloadTexts:
+            DUI::PostMessageW(hwnd, mainwnd::WM_RELOAD_TEXTS, 0, 0);
+            break;
+    }
+}
 
 }  // namespace
 
@@ -76,15 +94,33 @@ int main(int argc, char** argv) {
         std::printf("%s%s", kUsage, GlobalOptionsUsage());
         return 0;
     }
-    ShellOptions shell;
-    std::string error;
-    if (!ParseShellOptions(parsed.options.rest, shell, error)) {
-        std::fprintf(stderr, "pellora: %s\n", error.c_str());
+    const StartArguments start = ParseStartArguments(parsed.options.rest);
+    if (!start.ok()) {
+        std::fprintf(stderr, "pellora: %s\n", start.error.c_str());
         return kExitBadArgument;
     }
+    const std::string view = start.page.value_or("home");
+    if (!IsScreenshotView(view)) {
+        std::fprintf(stderr, "pellora: --page: unknown view '%s'\n", view.c_str());
+        return kExitBadArgument;
+    }
+    std::string error;
     ApplyGlobalOptions(parsed.options);
     // Before any thread exists, so that every thread inherits the blocked signals.
     SignalWatcher::Block();
+
+    // The configuration names the program, and with it the instance folder.
+    ReadAppConfig();
+    // A picture is taken by a process of its own, beside a running window.
+    SingleInstance instance;
+    if (!start.screenshot) {
+        if (instance.TryClaim() == SingleInstance::Claim::kAnother) {
+            return HandOver(start);
+        }
+        if (start.quit) {
+            return 0;  // nothing runs that could be asked to end
+        }
+    }
 
     DeviceStartup device;
     if (!StartDeviceSide(parsed.options, device, error)) {
@@ -93,7 +129,6 @@ int main(int argc, char** argv) {
     }
     DUI::Manager::SetExeFolder(DUI::Utf8ToWide((AppDir() / "").string()));
     EnsureDataFolders();
-    (void)kExitAnotherInstance;
 
     int exit_code = kExitLoopEnded;
     ShellHooks hooks;
@@ -101,15 +136,24 @@ int main(int argc, char** argv) {
         exit_code = code;
         DUI::PostQuitMessage(code);
     };
+    DeviceMainDlg* created = nullptr;
+    hooks.window_ready = [&instance, &created] {
+        instance.Listen([&created](InstanceCommand command) {
+            if (created != nullptr) {
+                PostInstanceCommand(*created, command);
+            }
+        });
+    };
     DeviceMainDlg window(DeviceSide{&DeviceManager::Instance(), &DeviceDatabase::Instance(),
                                     &DUI::Clock::Real(), device.catalog},
                          std::move(hooks));
+    created = &window;
     if (!window.CreateMainWindow()) {
         std::fprintf(stderr, "pellora: cannot create the window\n");
         return kExitLoopEnded;
     }
-    if (!shell.screenshot.empty()) {
-        const int code = TakeScreenshot(window, shell.screenshot, shell.page);
+    if (start.screenshot) {
+        const int code = TakeScreenshot(window, *start.screenshot, view);
         window.CloseMainWindow();
         return code;
     }
@@ -125,8 +169,11 @@ int main(int argc, char** argv) {
     SignalWatcher signals;
     signals.Start([&window](int) { window.Posted().Post([&window] { window.RequestEnd(); }); });
 
-    window.ShowModal(shell.hide ? DUI::SW_HIDE : DUI::SW_SHOW);
+    const WindowStart how =
+        DecideWindowStart(start, ReadAppRegInt(L"autorun_minimize"), window.TrayVisible());
+    window.ShowModal(ShowModeFor(how));
 
+    instance.Release();
     signals.Stop();
     if (device.hotplug != nullptr) {
         device.hotplug->Stop();
