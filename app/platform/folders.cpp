@@ -38,15 +38,6 @@ fs::path HomeDir() {
     return fs::temp_directory_path();
 }
 
-// The XDG base folder named by `variable`, or its documented default under $HOME. A relative
-// value is invalid by the XDG rules and ignored.
-fs::path XdgBase(const char* variable, const char* fallback_below_home) {
-    if (auto value = EnvPath(variable); value && value->is_absolute()) {
-        return *value;
-    }
-    return HomeDir() / fallback_below_home;
-}
-
 template <typename Field>
 std::optional<fs::path> Override(Field field) {
     std::lock_guard lock(OverridesMutex());
@@ -54,6 +45,13 @@ std::optional<fs::path> Override(Field field) {
 }
 
 }  // namespace
+
+fs::path XdgBase(const char* variable, const char* fallback_below_home) {
+    if (auto value = EnvPath(variable); value && value->is_absolute()) {
+        return *value;
+    }
+    return HomeDir() / fallback_below_home;
+}
 
 FolderOverrides FolderOverridesFromEnvironment() {
     return FolderOverrides{EnvPath(kAppDirEnv), EnvPath(kDataDirEnv), EnvPath(kConfigDirEnv)};

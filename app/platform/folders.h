@@ -39,6 +39,10 @@ std::filesystem::path DbDir();
 std::filesystem::path ConfigDir();
 std::filesystem::path SettingsFilePath();
 
+// The XDG base folder named by `variable` ("XDG_CONFIG_HOME"), or its documented default under
+// $HOME (".config"). A relative value is invalid by the XDG rules and ignored.
+std::filesystem::path XdgBase(const char* variable, const char* fallback_below_home);
+
 // Where the running executable lives (empty when the platform cannot say).
 std::filesystem::path ExecutableDir();
 

@@ -1,14 +1,11 @@
 #include "platform/settings_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
 #include <sstream>
 
+#include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "tessel/platform/text.h"
 
@@ -127,34 +124,7 @@ bool SettingsFile::Store(const Values& values) const {
         text << Escape(DUI::WideToUtf8(entry.first), true) << '='
              << Escape(DUI::WideToUtf8(entry.second), false) << '\n';
     }
-    const std::string data = text.str();
-
-    fs::path temp = path_;
-    temp += ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        return false;
-    }
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    if (!synced || ::rename(temp.c_str(), path_.c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return WriteFileAtomically(path_, text.str());
 }
 
 std::optional<std::wstring> SettingsFile::ReadString(const std::wstring& name) const {
