@@ -15,5 +15,4 @@ if ! "$bin/pellora-cli" attached >/dev/null 2>&1; then
   args=(--simulate "${args[@]}")
 fi
 
-# Until the desktop window is part of the build, the command-line tool shows what there is.
-exec "$bin/pellora-cli" "${args[@]}" show
+exec "$bin/pellora" "${args[@]}"
