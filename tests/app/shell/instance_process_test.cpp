@@ -1,8 +1,8 @@
 // The program as processes: a second start hands over and exits 0, `pellora --quit` ends the
 // running one with 0. Headless backend, simulated mouse, the test's private runtime folder.
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>

@@ -318,6 +318,71 @@ TEST_F(DeviceOpen, ProfileNotifySwitchesOnlyToAnExistingProfile) {
     EXPECT_GT(bus.ReceivedReports(1).size(), reports);  // task 5 went out
 }
 
+// ---- threads ----
+
+TEST_F(MainWindowTest, WorkerFinishesItsRefreshWithoutTheWindowPumping) {
+    bus.Plug(1, Link::kReceiver);
+    DeviceSide side{&manager, &db, &clock, ReadDeviceCatalog()};
+    window = std::make_unique<DeviceMainDlg>(std::move(side), Hooks());
+    ASSERT_TRUE(window->CreateMainWindow());
+    // No message is run here: everything the worker shows waits in the window's queue.
+    ASSERT_TRUE(window->Worker()->WaitUntilIdle(std::chrono::seconds(20)));
+    EXPECT_GT(window->Posted().Pending(), 0u);
+    EXPECT_EQ(window->StateText(), kTextNoDeviceState);
+    Settle();
+    EXPECT_EQ(window->StateText(), kTextReceiver);
+}
+
+// ---- size, views by name, language ----
+
+TEST_F(MainWindowTest, HalfHeightWindowScalesTheCustomKeyPanel) {
+    Start();
+    window->MoveWindow(0, 0, kDesignWidth, kDesignHeight / 2);
+    DUI::MWindow::PumpUntilIdle();
+    EXPECT_FLOAT_EQ(window->Scale(), 0.5f);
+    EXPECT_EQ(window->GetControl(kCustomKeyContainer)->GetRect(), DUI::CRect(305, 105, 905, 344));
+    EXPECT_EQ(window->GetControl(kCloseButton)->GetRect(), DUI::CRect(1250, 10, 1280, 40));
+    EXPECT_EQ(window->GetControl(kProfileButton)->GetRect(), DUI::CRect(1130, 356, 1280, 382));
+}
+
+TEST_F(DeviceOpen, NamedViewsShowTheirContainer) {
+    OpenCable(2);  // the VX3 has no lighting
+    const struct {
+        const char* name;
+        bool ok;
+        FrameView view;
+        unsigned container;
+    } cases[] = {
+        {"dpi", true, FrameView::kDevice, kDpiContainer},
+        {"system", true, FrameView::kSystem, kSystemContainer},
+        {"macro", true, FrameView::kDevice, kMacroContainer},
+        {"lighting", false, FrameView::kDevice, kMacroContainer},
+        {"mouse", true, FrameView::kDevice, kMouseContainer},
+        {"home", true, FrameView::kHome, kHomeContainer},
+        {"keys", true, FrameView::kDevice, kKeyContainer},
+        {"nonsense", false, FrameView::kDevice, kKeyContainer},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(window->ShowNamedView(c.name), c.ok);
+        EXPECT_EQ(window->View(), c.view);
+        EXPECT_TRUE(Shown(c.container));
+    }
+}
+
+TEST_F(MainWindowTest, ReloadTextsFollowsTheLanguage) {
+    Start();
+    auto* state = dynamic_cast<DUI::MControlFont*>(window->GetControl(kDeviceState));
+    ASSERT_NE(state, nullptr);
+    const std::wstring english = state->GetTitle();
+    ASSERT_FALSE(english.empty());
+    SetCurrentLanguage(kLanguageChineseSimplified);
+    Send(WM_RELOAD_TEXTS, 0, 0);
+    EXPECT_NE(state->GetTitle(), english);
+    EXPECT_EQ(state->GetTitle(), GetText(kTextNoDeviceState));
+    SetCurrentLanguage(kLanguageEnglish);
+}
+
 // ---- links ----
 
 TEST_F(MainWindowTest, LinkButtonsOpenTheConfiguredAddresses) {
