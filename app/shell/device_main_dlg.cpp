@@ -88,8 +88,19 @@ int DeviceMainDlg::OnInitDialog() {
     worker_ = std::make_unique<DeviceWorker>(*side_.manager, *side_.db, *side_.clock, *this,
                                              side_.catalog);
     worker_->Start();
-    SetMTimer(kAnimationPeriodMs);
+    UpdateAnimationTimer();
     return 1;
+}
+
+void DeviceMainDlg::UpdateAnimationTimer() {
+    // Animations only matter on screen; a hidden or minimised window keeps no timer running.
+    const bool on_screen = IsWindowVisible() != 0 && IsIconic() == 0;
+    if (on_screen && animation_timer_ == 0) {
+        animation_timer_ = SetMTimer(kAnimationPeriodMs);
+    } else if (!on_screen && animation_timer_ != 0) {
+        KillMTimer(animation_timer_);
+        animation_timer_ = 0;
+    }
 }
 
 void DeviceMainDlg::CloseMainWindow() {
@@ -121,6 +132,12 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
         case WM_RUN_POSTED:
             ui_queue_.RunPending();
             return 0;
+        case DUI::WM_SHOWWINDOW:
+        case DUI::WM_SIZE: {
+            const long answer = MDialog::OnWindowMessage(msg, wParam, lParam);
+            UpdateAnimationTimer();
+            return answer;
+        }
         case DUI::WM_CLOSE:
             // The window manager's close (Alt+F4, the task bar) is the close button.
             OnCloseButton();

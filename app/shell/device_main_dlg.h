@@ -131,6 +131,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
+    bool AnimationsRunning() const { return animation_timer_ != 0; }
     const FrameLayout& Layout() const { return layout_; }
     DeviceWorker* Worker() { return worker_.get(); }
     PageRouter& Pages() { return pages_; }
@@ -214,6 +215,7 @@ class DeviceMainDlg : public DUI::MDialog,
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);
     bool OnWindowThread() const;
+    void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
     DeviceSide side_;
@@ -245,6 +247,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int picture_height_ = 0;
     std::wstring firmware_url_;
     int transient_closes_ = 0;
+    unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
 };
 

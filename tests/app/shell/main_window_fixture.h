@@ -68,9 +68,10 @@ class MainWindowTest : public ::testing::Test {
     }
 
     // Creates the window (which starts the worker) and waits for the first refresh.
+    template <class Window = DeviceMainDlg>
     void Start() {
         DeviceSide side{&manager, &db, &clock, ReadDeviceCatalog()};
-        window = std::make_unique<DeviceMainDlg>(std::move(side), Hooks());
+        window = std::make_unique<Window>(std::move(side), Hooks());
         ASSERT_TRUE(window->CreateMainWindow());
         window->ShowWindow(DUI::SW_SHOW);
         Settle();

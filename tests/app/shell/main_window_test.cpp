@@ -41,6 +41,11 @@ TEST_P(StartView, FirstRefreshShowsHome) {
     EXPECT_TRUE(Shown(kHomeContainer));
     EXPECT_EQ(window->TabStrip()->GetSelectItem(), kHomeTabIndex);
     EXPECT_EQ(ready_calls, 1);
+    DUI::CString title;
+    window->GetWindowTextW(title);
+    EXPECT_EQ(title, L"Pellora");  // the configured name
+    // A fixed-size frame: nothing to resize or maximise it with.
+    EXPECT_EQ(window->GetStyle() & (DUI::WS_THICKFRAME | DUI::WS_CAPTION), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -283,12 +288,19 @@ TEST_F(DeviceOpen, EndingLetsTheWorkerSendWhatIsQueued) {
     EXPECT_GT(bus.ReceivedReports(1).size(), before);
 }
 
-TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBack) {
+TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnimates) {
     tray_host = true;
     Start();
+    EXPECT_TRUE(window->AnimationsRunning());
     window->ShowWindow(DUI::SW_HIDE);
+    EXPECT_FALSE(window->AnimationsRunning());
     Send(WM_TRAY_CALLBACK, 0, kTrayLeftDown);
     EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->AnimationsRunning());
+    window->ShowWindow(DUI::SW_MINIMIZE);
+    EXPECT_FALSE(window->AnimationsRunning());
+    Send(WM_TRAY_CALLBACK, 0, kTrayRightUp + 1);  // any other pointer message: nothing
+    EXPECT_TRUE(window->IsIconic());
 }
 
 // ---- profile switch (1705) ----
@@ -316,6 +328,38 @@ TEST_F(DeviceOpen, ProfileNotifySwitchesOnlyToAnExistingProfile) {
     EXPECT_EQ(button->GetTitle(), L"Second");
     Settle();
     EXPECT_GT(bus.ReceivedReports(1).size(), reports);  // task 5 went out
+}
+
+// ---- the caption band ----
+
+class DragProbe : public DeviceMainDlg {
+  public:
+    using DeviceMainDlg::DeviceMainDlg;
+    long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override {
+        if (msg == DUI::WM_NCLBUTTONDOWN && wParam == static_cast<unsigned>(DUI::HTCAPTION)) {
+            ++drags;
+        }
+        return DeviceMainDlg::OnWindowMessage(msg, wParam, lParam);
+    }
+    int drags = 0;
+};
+
+TEST_F(MainWindowTest, TheTopBandDragsTheWindowExceptOnItsButtons) {
+    Start<DragProbe>();
+    auto& probe = static_cast<DragProbe&>(*window);
+    const struct {
+        int x, y;
+        int drags;
+    } presses[] = {{300, 25, 1}, {650, 30, 1}, {1200, 25, 0}, {300, 60, 0}, {300, 400, 0}};
+    for (const auto& p : presses) {
+        SCOPED_TRACE(::testing::Message() << p.x << "," << p.y);
+        probe.drags = 0;
+        DUI::InjectMouse(window->GetSafeHwnd(), DUI::WM_MOUSEMOVE, p.x, p.y);
+        DUI::InjectMouse(window->GetSafeHwnd(), DUI::WM_LBUTTONDOWN, p.x, p.y, DUI::MK_LBUTTON);
+        DUI::InjectMouse(window->GetSafeHwnd(), DUI::WM_LBUTTONUP, p.x, p.y);
+        DUI::MWindow::PumpUntilIdle();
+        EXPECT_EQ(probe.drags, p.drags);
+    }
 }
 
 // ---- threads ----
