@@ -9,8 +9,8 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/text.h"
 #include "platform/folders.h"
-#include "tessel/platform/text.h"
 
 namespace fs = std::filesystem;
 
