@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "device/commands/button_table.h"
 #include "files/exchange/macro_exchange.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 

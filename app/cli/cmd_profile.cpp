@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "files/exchange/profile_exchange.h"
 #include "files/language.h"
 #include "store/init_profiles.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 

@@ -4,7 +4,7 @@
 
 #include "shell/device_main_dlg.h"
 
-#include "device/device_manager.h"
+#include "core/app_core.h"
 #include "device/worker/task_codes.h"
 #include "files/language.h"
 #include "platform/settings_file.h"
@@ -38,12 +38,7 @@ constexpr int kTrayMenuWidth = 140;
 
 }  // namespace
 
-DeviceMainDlg::DeviceMainDlg(DeviceSide side, ShellHooks hooks)
-    : side_(std::move(side)), hooks_(std::move(hooks)) {
-    if (side_.clock == nullptr) {
-        side_.clock = &DUI::Clock::Real();
-    }
-}
+DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
     if (worker_) {
@@ -82,12 +77,11 @@ int DeviceMainDlg::OnInitDialog() {
     }
     // A stored model that the catalogue still knows is kept: the device list selects it once
     // the devices are found.
-    if (FindModel(side_.catalog, ReadAppRegInt(L"DeviceType")) == nullptr) {
+    if (FindModel(core_->catalog(), ReadAppRegInt(L"DeviceType")) == nullptr) {
         WriteAppRegString(L"DeviceType", kNoModelType);
     }
-    worker_ = std::make_unique<DeviceWorker>(*side_.manager, *side_.db, *side_.clock, *this,
-                                             side_.catalog);
-    worker_->Start();
+    worker_ = &core_->worker();
+    core_->StartWorker();
     UpdateAnimationTimer();
     return 1;
 }
@@ -267,11 +261,11 @@ void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
     std::wstring name;
     const int id = static_cast<int>(profile);
     // A profile the store does not hold is never made active.
-    if (id < 1 || !side_.db->GetProfileName(id, name)) {
+    if (id < 1 || !Store().GetProfileName(id, name)) {
         return;
     }
     active_profile_ = id;
-    side_.db->SetActiveProfile(id);
+    Store().SetActiveProfile(id);
     if (auto* button = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
         button->SetTitle(name.c_str());
     }
@@ -290,7 +284,7 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
             OpenUrl(url);
         }
     };
-    const SoftwareInfo& software = side_.catalog.software;
+    const SoftwareInfo& software = core_->catalog().software;
     switch (id) {
         case kWebsiteLink:
         case kFeedbackLink:
@@ -353,7 +347,11 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
 // ---- helpers the pages use ----
 
 DeviceDatabase& DeviceMainDlg::Store() {
-    return *side_.db;
+    return core_->db();
+}
+
+DUI::Clock& DeviceMainDlg::Clock() {
+    return core_->clock();
 }
 
 void DeviceMainDlg::QueueTask(int code) {

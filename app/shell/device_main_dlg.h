@@ -38,16 +38,8 @@ class MenuWnd;
 
 namespace pellora {
 
-class DeviceManager;
+class AppCore;
 class DeviceDatabase;
-
-// The device side the window works on.
-struct DeviceSide {
-    DeviceManager* manager = nullptr;
-    DeviceDatabase* db = nullptr;
-    DUI::Clock* clock = nullptr;
-    DeviceCatalog catalog;
-};
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -77,9 +69,12 @@ class DeviceMainDlg : public DUI::MDialog,
     // How long a tear-down waits for the worker's thread.
     static constexpr std::chrono::milliseconds kWorkerStopWait{1000};
 
-    DeviceMainDlg(DeviceSide side, ShellHooks hooks);
+    explicit DeviceMainDlg(ShellHooks hooks);
     ~DeviceMainDlg() override;
 
+    // The device side the window works on. The core is built with this window as its worker's
+    // view, so the window exists first; attach the assembled core before creating the window.
+    void AttachCore(AppCore& core) { core_ = &core; }
     // Creates the native window (title = application name) at the frame's size, centred.
     bool CreateMainWindow();
 
@@ -101,7 +96,7 @@ class DeviceMainDlg : public DUI::MDialog,
     void ShowSaveTip() override;
     int ShowMessageBox(const std::wstring& text, int buttons) override;
     std::wstring GetText(int id) const override;
-    DUI::Clock& Clock() override { return *side_.clock; }
+    DUI::Clock& Clock() override;
     void OpenUrl(const std::wstring& url) override;
     float Scale() const override { return layout_.scale; }
 
@@ -133,7 +128,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int TransientCloses() const { return transient_closes_; }
     bool AnimationsRunning() const { return animation_timer_ != 0; }
     const FrameLayout& Layout() const { return layout_; }
-    DeviceWorker* Worker() { return worker_.get(); }
+    DeviceWorker* Worker() { return worker_; }
     PageRouter& Pages() { return pages_; }
     UiQueue& Posted() { return ui_queue_; }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
@@ -218,11 +213,12 @@ class DeviceMainDlg : public DUI::MDialog,
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
-    DeviceSide side_;
+    AppCore* core_ = nullptr;
     ShellHooks hooks_;
     UiQueue ui_queue_;
     PageRouter pages_;
-    std::unique_ptr<DeviceWorker> worker_;
+    // The core's worker, started by the window's initialisation.
+    DeviceWorker* worker_ = nullptr;
     std::thread::id window_thread_;
     FrameLayout layout_;
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "device/device_manager.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
 #include "store/device_database.h"
@@ -106,10 +105,10 @@ void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
 
 void DeviceMainDlg::RefreshPages(bool) {
     PostToWindow([this] {
-        if (side_.db->IsOpened()) {
-            active_profile_ = side_.db->GetActiveProfile();
+        if (Store().IsOpened()) {
+            active_profile_ = Store().GetActiveProfile();
             std::wstring name;
-            if (active_profile_ > 0 && side_.db->GetProfileName(active_profile_, name)) {
+            if (active_profile_ > 0 && Store().GetProfileName(active_profile_, name)) {
                 if (auto* b = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
                     b->SetTitle(name.c_str());
                 }

@@ -1,11 +1,10 @@
 #include "device/worker/device_worker.h"
 
+#include "base/text.h"
 #include "device/commands/encodings.h"
 #include "device/commands/model_defaults.h"
-#include "files/language.h"
+#include "device/commands/prepare_profiles.h"
 #include "platform/trace.h"
-#include "store/init_profiles.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 
@@ -15,7 +14,6 @@ constexpr std::chrono::milliseconds kArrivalPause{1};
 constexpr std::chrono::milliseconds kRemovalPause{500};
 constexpr std::chrono::milliseconds kRestorePause{500};
 constexpr std::chrono::milliseconds kUpdateDialogPause{100};
-constexpr int kProfileWordText = 61;
 constexpr int kDpiSliderPositions = 60;
 
 }  // namespace
@@ -222,16 +220,7 @@ void DeviceWorker::ModelSwitchSequence() {
 }
 
 void DeviceWorker::InitProfilesForModel() {
-    const std::wstring key = CurrentKey();
-    std::wstring word = GetText(kProfileWordText);
-    if (word.empty()) {
-        word = L"Profile";
-    }
-    InitProfiles(db_, word, [&](int profile) {
-        if (const std::optional<int> rate = WriteModelDefaults(db_, profile, key)) {
-            commands_.SetRateCeiling(*rate);
-        }
-    });
+    PrepareProfiles(db_, commands_, CurrentKey());
 }
 
 void DeviceWorker::RefreshPages() {

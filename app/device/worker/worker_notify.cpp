@@ -1,8 +1,8 @@
 // The idle poll: the mouse's DPI button report (0xD2) and the receiver's link report (0xD1).
 
+#include "base/text.h"
 #include "device/worker/device_worker.h"
 #include "platform/trace.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 
