@@ -175,6 +175,34 @@ TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {
     EXPECT_NE(Run("macro show 1").out.find("(play type"), std::string::npos);
 }
 
+// Every --json output is one valid JSON value whose objects hold each key once. Python's
+// parser (a test dependency already) does the parsing; a repeated key makes it fail.
+TEST_F(CliTest, EveryJsonOutputParsesWithUniqueKeys) {
+    ASSERT_EQ(Run("macro new greet").exit_code, 0);
+    const fs::path checker = dir / "check_json.py";
+    {
+        std::ofstream script(checker);
+        script << "import json, sys\n"
+                  "def unique(pairs):\n"
+                  "    keys = [k for k, _ in pairs]\n"
+                  "    if len(keys) != len(set(keys)):\n"
+                  "        raise ValueError('repeated key in ' + str(keys))\n"
+                  "    return dict(pairs)\n"
+                  "json.loads(open(sys.argv[1], encoding='utf-8').read(), "
+                  "object_pairs_hook=unique)\n";
+    }
+    for (const char* args : {"--json show", "--json devices", "--json profile list",
+                             "--json macro list", "--json macro show 1"}) {
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.exit_code, 0) << args << ": " << r.err;
+        const fs::path out = dir / "json-out.txt";
+        std::ofstream(out) << r.out;
+        const std::string command =
+            "python3 '" + checker.string() + "' '" + out.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << args << ": " << r.out;
+    }
+}
+
 TEST_F(CliTest, WithoutADeviceTheToolSaysSo) {
     // hidapi with nothing catalogued attached, and no model remembered.
     const RunResult r = Run("rate 500", "data", false);
