@@ -158,10 +158,20 @@ TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {
     for (int i = 0; i < 51; ++i)
         long_macro += " press:A";  // 102 events
     const Case cases[] = {
-        {"frobnicate", 2},  {"rate 3000", 2},          {"dpi levels 400,99999", 2},
-        {"dpi count 7", 2}, {"dpi color 2 12345G", 2}, {"profile switch 99", 2},
-        {"key 30 1 1", 2},  {"key 3 4 77", 2},         {"power sleep=4", 2},
-        {"light 9", 2},     {long_macro, 2},
+        {"frobnicate", 2},
+        {"rate 3000", 2},
+        {"dpi levels 400,99999", 2},
+        {"dpi count 7", 2},
+        {"dpi color 2 12345G", 2},
+        {"profile switch 99", 2},
+        {"key 30 1 1", 2},
+        {"key 3 4 77", 2},
+        {"power sleep=4", 2},
+        {"light 9", 2},
+        {long_macro, 2},
+        // Names with control characters could not be written to an exchange file.
+        {"profile rename 2 'a\tb'", 2},
+        {"macro new 'bell\x07'", 2},
     };
     ASSERT_EQ(Run("macro new m").exit_code, 0);
     for (const Case& c : cases) {
