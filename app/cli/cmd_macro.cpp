@@ -130,10 +130,8 @@ int CmdMacro(Context& ctx, const Args& args) {
             steps[i].position = static_cast<int>(i);
             steps[i].timestamp = static_cast<int>(i);
         }
-        {
-            auto hold = db.Lock();
-            db.DeleteMacroSteps(id);
-            db.AddMacroSteps(steps);
+        if (!db.ReplaceMacroSteps(id, steps)) {
+            return ctx.Fail(kExitFailed, "could not store the steps of macro %d", id);
         }
         // Buttons playing this macro get it again.
         KeyList keys;
