@@ -142,7 +142,7 @@ int CmdShow(Context& ctx, const Args& args) {
     out.Add("application", Json::String(Utf8(DUI::GetApplicationName())));
     out.Add("app_folder", Json::String(AppDir().string()));
     out.Add("data_folder", Json::String(DataDir().string()));
-    out.Add("settings", Json::String(SettingsFilePath().string()));
+    out.Add("settings_file", Json::String(SettingsFilePath().string()));
     Json dev = Json::Object();
     dev.Add("model", Json::String(Utf8(ctx.model().name)));
     dev.Add("type", Json::Number(ctx.model().device_type));
