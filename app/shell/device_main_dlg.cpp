@@ -61,7 +61,6 @@ bool DeviceMainDlg::CreateMainWindow() {
 }
 
 int DeviceMainDlg::OnInitDialog() {
-    window_thread_ = std::this_thread::get_id();
     ui_queue_.Attach(GetSafeHwnd(), WM_RUN_POSTED);
     MDialog::OnInitDialog();
     // From here a second start finds this window and brings it forward.
@@ -109,10 +108,6 @@ void DeviceMainDlg::CloseMainWindow() {
         device_list_->SetAllDeviceState(0);
     }
     DestroyWindow();
-}
-
-bool DeviceMainDlg::OnWindowThread() const {
-    return std::this_thread::get_id() == window_thread_;
 }
 
 void DeviceMainDlg::PostToWindow(std::function<void()> fn) {

@@ -126,6 +126,8 @@ class DeviceMainDlg : public DUI::MDialog,
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
+    // How many choices in the device list the worker has carried out.
+    int DevicesOpened() const { return devices_opened_; }
     bool AnimationsRunning() const { return animation_timer_ != 0; }
     const FrameLayout& Layout() const { return layout_; }
     DeviceWorker* Worker() { return worker_; }
@@ -146,6 +148,8 @@ class DeviceMainDlg : public DUI::MDialog,
     void SetSelectDevice(int device_type) override;
     int GetSelectDevice() override;
     void ShowLinkCaption(int text_id) override;
+    void RefreshFinished(const RefreshOutcome& outcome) override;
+    void DeviceOpened(int device_type, int link_kind) override;
     void ShowFirmwareVersion(int release_number) override;
     void ApplyModel(const LoadedModel& model) override;
     void RefreshPages(bool lighting) override;
@@ -209,7 +213,6 @@ class DeviceMainDlg : public DUI::MDialog,
     void OnProfileNotify(unsigned kind, long profile);
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);
-    bool OnWindowThread() const;
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
@@ -219,7 +222,6 @@ class DeviceMainDlg : public DUI::MDialog,
     PageRouter pages_;
     // The core's worker, started by the window's initialisation.
     DeviceWorker* worker_ = nullptr;
-    std::thread::id window_thread_;
     FrameLayout layout_;
 
     std::map<unsigned, DUI::MControl*> frame_;
@@ -243,6 +245,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int picture_height_ = 0;
     std::wstring firmware_url_;
     int transient_closes_ = 0;
+    int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
 };

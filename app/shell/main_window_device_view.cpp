@@ -67,15 +67,19 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charge_state) {
 }
 
 void DeviceMainDlg::ShowLinkCaption(int text_id) {
-    if (OnWindowThread()) {
-        // A model opened from the device list: the caption only.
-        SetStateText(text_id);
-        return;
-    }
-    // From the worker's thread the caption ends a refresh: the view follows what it found.
-    const bool present = worker_ && worker_->Snapshot().devices_present;
-    const int kind = text_id == kTextCable ? 0 : text_id == kTextReceiver ? 1 : -1;
-    PostToWindow([this, present, kind] { ShowRefreshOutcome(present, kind); });
+    PostToWindow([this, text_id] { SetStateText(text_id); });
+}
+
+void DeviceMainDlg::RefreshFinished(const RefreshOutcome& outcome) {
+    PostToWindow(
+        [this, outcome] { ShowRefreshOutcome(outcome.devices_present, outcome.link_kind); });
+}
+
+void DeviceMainDlg::DeviceOpened(int device_type, int) {
+    PostToWindow([this, device_type] {
+        current_device_ = device_type;
+        ++devices_opened_;
+    });
 }
 
 void DeviceMainDlg::ShowFirmwareVersion(int release_number) {

@@ -123,6 +123,16 @@ class MainWindowTest : public ::testing::Test {
         return window->OnWindowMessage(msg, wParam, lParam);
     }
     long Click(unsigned id) { return window->OnMessage(id, mainwnd::kClicked, 0, 0); }
+    // Clicks the device list and waits until the worker has opened the chosen model.
+    void OpenSelected() {
+        const int before = window->DevicesOpened();
+        Click(mainwnd::kDeviceList);
+        ASSERT_TRUE(WaitFor([&] {
+            DUI::MWindow::PumpUntilIdle();
+            return window->DevicesOpened() > before;
+        }));
+        Settle();
+    }
     void ChooseTab(int index) { window->OnMessage(mainwnd::kTabStrip, 1, index, 0); }
     bool Shown(unsigned id) { return window->IsShown(id); }
 

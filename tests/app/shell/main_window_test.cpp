@@ -78,8 +78,7 @@ class DeviceOpen : public MainWindowTest {
     void OpenCable(int type = 1) {
         bus->Plug(type, Link::kCable);
         Start();
-        Click(kDeviceList);
-        Settle();
+        OpenSelected();
     }
 };
 
@@ -141,14 +140,12 @@ TEST_F(DeviceOpen, RememberedTabTheModelLacksFallsBackToKeys) {
     bus->Plug(2, Link::kCable);
     Start();
     window->DeviceList()->SetSelectDevice(1);
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     window->TabStrip()->SetSelectItem(kLightingTabIndex);
     EXPECT_EQ(window->LastPageTab(), kLightingTabIndex);
     window->TabStrip()->SetSelectItem(kHomeTabIndex);
     window->DeviceList()->SetSelectDevice(2);
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     EXPECT_EQ(window->CurrentDevice(), 2);
     EXPECT_FALSE(window->TabStrip()->GetItemVisible(kLightingTabIndex));
     EXPECT_EQ(window->TabStrip()->GetSelectItem(), kKeyTabIndex);
