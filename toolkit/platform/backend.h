@@ -15,13 +15,17 @@ class Backend {
     virtual BackendKind Kind() const = 0;
     virtual bool Create(NativeWindow* window) = 0;
     virtual void Destroy(NativeWindow* window) = 0;
-    virtual void Show(NativeWindow* window) = 0;   // visible or state changed
+    // Visible or state changed; activate is false for the no-activation show commands and for
+    // WS_EX_NOACTIVATE windows, which must leave the focus where it is.
+    virtual void Show(NativeWindow* window, bool activate) = 0;
     virtual void Place(NativeWindow* window) = 0;  // rect changed
     virtual void SetTitle(NativeWindow*) {}
     virtual void SetIcon(NativeWindow*, const Image*) {}
     virtual void SetOpacity(NativeWindow*) {}
     virtual void SetTopmost(NativeWindow*) {}
     virtual void Raise(NativeWindow*) {}
+    // Raise and activate past the display's focus-stealing prevention.
+    virtual void ForceRaise(NativeWindow* window) { Raise(window); }
     // The window's frame has been updated in rect.
     virtual void Present(NativeWindow* window, const CRect& rect) = 0;
     virtual void SetCursor(int cursorId) { (void)cursorId; }
@@ -29,6 +33,8 @@ class Backend {
     // A left press on the window's caption: move the window with the pointer until release.
     virtual void BeginMove(NativeWindow*) {}
     virtual bool WorkArea(RECT* rect) = 0;
+    virtual bool ScreenSize(int* width, int* height) = 0;
+    virtual UINT Dpi() = 0;
     virtual bool PerPixelAlpha() const = 0;
     // Turns pending display events into posted messages; true when any was posted.
     virtual bool PumpEvents() { return false; }

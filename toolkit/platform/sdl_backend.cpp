@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/x11_desktop.h"
 #include "tessel/platform/text.h"
 
 namespace DUI::detail {
@@ -115,13 +116,17 @@ class SdlBackend final : public Backend {
         w->backendData = nullptr;
     }
 
-    void Show(NativeWindow* w) override {
+    void Show(NativeWindow* w, bool activate) override {
         auto* window = static_cast<SDL_Window*>(w->backendData);
         if (!w->visible) {
             SDL_HideWindow(window);
             return;
         }
-        SDL_ShowWindow(window);
+        if (activate || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ||
+            !X11ShowWithoutActivation(window)) {
+            SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activate ? "0" : "1");
+            SDL_ShowWindow(window);
+        }
         if (w->showState == 1) {
             SDL_MinimizeWindow(window);
         } else {
@@ -160,6 +165,15 @@ class SdlBackend final : public Backend {
 
     void Raise(NativeWindow* w) override {
         SDL_RaiseWindow(static_cast<SDL_Window*>(w->backendData));
+    }
+
+    void ForceRaise(NativeWindow* w) override {
+        auto* window = static_cast<SDL_Window*>(w->backendData);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+            SDL_RestoreWindow(window);
+        }
+        SDL_RaiseWindow(window);
+        X11ForceActivate(window);
     }
 
     void Present(NativeWindow* w, const CRect& rect) override {
@@ -235,6 +249,25 @@ class SdlBackend final : public Backend {
         }
         *rect = CRect(bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h);
         return true;
+    }
+
+    bool ScreenSize(int* width, int* height) override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            return false;
+        }
+        *width = mode.w;
+        *height = mode.h;
+        return true;
+    }
+
+    UINT Dpi() override {
+        // The desktop's scale setting, not the monitor's physical density: that is what the
+        // start-up's scaling decision asks about.
+        if (const UINT dpi = X11DesktopDpi(); dpi != 0) {
+            return dpi;
+        }
+        return USER_DEFAULT_SCREEN_DPI;
     }
 
     bool PerPixelAlpha() const override { return false; }

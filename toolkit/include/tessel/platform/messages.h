@@ -32,6 +32,8 @@ inline constexpr UINT WM_NCHITTEST = 0x0084;
 inline constexpr UINT WM_NCPAINT = 0x0085;
 inline constexpr UINT WM_NCACTIVATE = 0x0086;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+// Raw keyboard and mouse input for a registered window (see tessel/platform/raw_input.h).
+inline constexpr UINT WM_INPUT = 0x00FF;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_KEYUP = 0x0101;
 inline constexpr UINT WM_CHAR = 0x0102;
@@ -54,12 +56,19 @@ inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_MOUSEHOVER = 0x02A1;
 inline constexpr UINT WM_MOUSELEAVE = 0x02A3;
+// Devices arriving or leaving; the application posts it to itself from its device monitor.
+inline constexpr UINT WM_DEVICECHANGE = 0x0219;
 inline constexpr UINT WM_USER = 0x0400;
+// The first number an application may give its own messages.
+inline constexpr UINT WM_APP = 0x8000;
 // Reflected child-window messages carry this offset.
 inline constexpr UINT OCM_BASE = 0x2000;
 
 // The toolkit's private "close with this code" message.
 inline constexpr UINT WM_DUI_CLOSE = 1090;
+// Carries a PostCallback function to the window's thread. Kept clear of the numbers the
+// application sends itself (1090, 1690-1711, 2022) and of the WM_APP range.
+inline constexpr UINT WM_DUI_CALLBACK = WM_USER + 0x3F00;
 
 inline constexpr int HTCAPTION = 2;
 inline constexpr int HTCLIENT = 1;
@@ -117,6 +126,8 @@ inline constexpr DWORD WS_THICKFRAME = 0x00040000;
 inline constexpr DWORD WS_EX_TOPMOST = 0x00000008;
 inline constexpr DWORD WS_EX_TOOLWINDOW = 0x00000080;
 inline constexpr DWORD WS_EX_LAYERED = 0x00080000;
+// Never activated by showing or clicking (the DPI and saving pop-ups).
+inline constexpr DWORD WS_EX_NOACTIVATE = 0x08000000;
 
 inline constexpr int SW_HIDE = 0;
 inline constexpr int SW_SHOWNORMAL = 1;
