@@ -3,8 +3,10 @@
 // Calls come from the window's own thread unless a comment says otherwise.
 
 #include <memory>
+#include <string>
 
 #include "platform/window_state.h"
+#include "tessel/platform/raw_input.h"
 #include "tessel/platform/window.h"
 
 namespace DUI::detail {
@@ -40,12 +42,23 @@ class Backend {
     virtual bool PumpEvents() { return false; }
     // Milliseconds a waiting thread may block before PumpEvents must run again (0 = forever).
     virtual int PollIntervalMs() const { return 0; }
+    // The pointer's position on the screen wherever it is; false when only the last position
+    // seen inside our windows is known.
+    virtual bool GlobalCursorPos(POINT*) { return false; }
+    // The key's label in the user's layout (empty: the English one is used).
+    virtual std::wstring KeyLabel(unsigned usage) {
+        (void)usage;
+        return {};
+    }
 };
 
 std::unique_ptr<Backend> MakeHeadlessBackend();
 // Null when no display can be opened.
 std::unique_ptr<Backend> MakeSdlBackend();
 
+// For backends and the system-wide source: hand a raw event to the registered windows (any
+// thread).
+void DeliverRawInput(const RAWINPUT& input, bool systemWide);
 // For backends: hand an event to the window system as a posted message.
 bool PostFromBackend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 // Moves or resizes without asking the backend (the display already did it).

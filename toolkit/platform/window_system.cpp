@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_table.h"
 #include "tessel/platform/window.h"
 
 namespace DUI {
@@ -114,15 +115,30 @@ std::uint64_t NowMs() {
                                           .count());
 }
 
+// Keeps the key's state, and for Shift, Ctrl and Alt the state of the side the scan code names;
+// the generic code stays down while either side is.
+void NoteKey(const MSG& msg, bool down) {
+    const UINT vk = msg.wParam & 0xFF;
+    g_keys[vk] = down;
+    const unsigned scan = static_cast<unsigned>(msg.lParam >> KF_SCANCODE_SHIFT) & 0xFF;
+    const detail::KeyRow* row = detail::KeyByScan(scan, (msg.lParam & KF_EXTENDED) != 0);
+    if (row == nullptr || row->vk == vk || detail::GenericVk(row->vk) != vk) {
+        return;
+    }
+    g_keys[row->vk] = down;
+    const UINT left = detail::KeyByVk(vk)->vk;  // VK_LSHIFT, VK_LCONTROL, VK_LMENU
+    g_keys[vk] = g_keys[left].load() || g_keys[left + 1].load();
+}
+
 void NoteInputState(const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            g_keys[msg.wParam & 0xFF] = true;
+            NoteKey(msg, true);
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            g_keys[msg.wParam & 0xFF] = false;
+            NoteKey(msg, false);
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -997,7 +1013,9 @@ bool GetCursorPos(POINT* point) {
         return false;
     }
     std::lock_guard lock(S().lock);
-    *point = S().cursorPos;
+    if (!Backend().GlobalCursorPos(point)) {
+        *point = S().cursorPos;
+    }
     return true;
 }
 
@@ -1299,7 +1317,14 @@ bool InjectWheel(HWND hwnd, int delta, int clientX, int clientY) {
 }
 
 bool InjectKey(HWND hwnd, UINT msg, UINT key) {
-    return PostMessageW(hwnd, msg, key, 1);
+    const detail::KeyRow* row = detail::KeyByVk(key);
+    if (row == nullptr) {
+        return PostMessageW(hwnd, msg, key, 1);
+    }
+    const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    const bool repeat = down && (GetKeyState(static_cast<int>(row->vk)) & 0x8000) != 0;
+    return PostMessageW(hwnd, msg, detail::GenericVk(row->vk),
+                        detail::KeyLParam(*row, down, repeat, msg == WM_SYSKEYDOWN));
 }
 
 void SetKeyStateForTesting(UINT key, bool down) {
@@ -1307,6 +1332,11 @@ void SetKeyStateForTesting(UINT key, bool down) {
 }
 
 namespace detail {
+
+std::wstring BackendKeyLabel(unsigned usage) {
+    std::lock_guard lock(S().lock);
+    return ::DUI::Backend().KeyLabel(usage);
+}
 
 bool PostFromBackend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(hwnd, msg, wParam, lParam);

@@ -6,6 +6,8 @@
 #include "support/wait.h"
 #include "tessel/core/control_factory.h"
 #include "tessel/core/mdialog.h"
+#include "tessel/platform/keyboard.h"
+#include "tessel/platform/raw_input.h"
 #include "tessel/platform/window.h"
 #include "xvfb_server.h"
 
@@ -55,6 +57,38 @@ class ClickDialog : public MDialog {
     int clicks = 0;
 };
 
+// X keycodes of the server's default map (Linux input code + 8).
+constexpr unsigned kKeycodeA = 30 + 8;
+constexpr unsigned kKeycodeRightCtrl = 97 + 8;
+constexpr unsigned kButtonForward = 9;
+
+// Records the key messages and raw input a window receives.
+class KeyDialog : public ClickDialog {
+  public:
+    long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override {
+        if (msg == WM_KEYDOWN || msg == WM_KEYUP) {
+            keys.push_back(MSG{GetSafeHwnd(), msg, wParam, lParam});
+        } else if (msg == WM_INPUT) {
+            RAWINPUT input;
+            if (GetRawInputData(lParam, &input)) {
+                raw.push_back(input);
+                rawSources.push_back(wParam);
+            }
+        }
+        return ClickDialog::OnWindowMessage(msg, wParam, lParam);
+    }
+    std::vector<MSG> keys;
+    std::vector<RAWINPUT> raw;
+    std::vector<WPARAM> rawSources;
+};
+
+bool RegisterRaw(HWND target, DWORD flags) {
+    const RAWINPUTDEVICE devices[] = {
+        {HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_MOUSE, flags, target},
+        {HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_KEYBOARD, flags, target}};
+    return RegisterRawInputDevices(devices, 2, sizeof(RAWINPUTDEVICE));
+}
+
 class SdlWindow : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -88,6 +122,26 @@ class SdlWindow : public ::testing::Test {
         XSync(display_, False);
         XGetInputFocus(display_, &focus, &revert);
         return focus;
+    }
+    // Another program's window (a game, say) holding the keyboard.
+    ::Window FocusedOtherWindow() {
+        const ::Window game =
+            XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 200, 0, 0, 0);
+        XMapWindow(display_, game);
+        XSync(display_, False);
+        EXPECT_TRUE(pellora::testing::WaitFor([&] {
+            XWindowAttributes attributes;
+            XGetWindowAttributes(display_, game, &attributes);
+            return attributes.map_state == IsViewable;
+        }));
+        XSetInputFocus(display_, game, RevertToParent, CurrentTime);
+        EXPECT_EQ(FocusedWindow(), game);
+        return game;
+    }
+    void Key(unsigned keycode) {
+        XTestFakeKeyEvent(display_, keycode, True, CurrentTime);
+        XTestFakeKeyEvent(display_, keycode, False, CurrentTime);
+        XFlush(display_);
     }
     Display* display_ = nullptr;
 };
@@ -157,6 +211,94 @@ TEST_F(SdlWindow, PopUpsShownWithoutActivationLeaveTheKeyboardWithTheWindowInFro
         d->DestroyWindow();
     }
     XDestroyWindow(display_, game);
+}
+
+TEST_F(SdlWindow, RecordingHearsKeysAndButtonsMeantForAnotherProgram) {
+    ASSERT_TRUE(IsSystemWideRawInputAvailable());
+    const ::Window game = FocusedOtherWindow();
+    KeyDialog recorder;
+    ASSERT_NE(recorder.Create(nullptr, L"recorder", WS_POPUP, 0, CRect(300, 100, 500, 220)),
+              nullptr);
+    recorder.ShowWindow(SW_SHOWNA);
+    ASSERT_TRUE(RegisterRaw(recorder.GetSafeHwnd(), RIDEV_INPUTSINK));
+
+    Key(kKeycodeA);
+    Key(kKeycodeRightCtrl);
+    XTestFakeMotionEvent(display_, -1, 700, 500, CurrentTime);
+    XTestFakeButtonEvent(display_, kButtonForward, True, CurrentTime);
+    XTestFakeButtonEvent(display_, kButtonForward, False, CurrentTime);
+    XFlush(display_);
+    ASSERT_TRUE(pellora::testing::WaitFor([&] {
+        MWindow::PumpUntilIdle();
+        return recorder.raw.size() >= 6;
+    }));
+    EXPECT_EQ(FocusedWindow(), game);  // heard, not taken
+    EXPECT_TRUE(recorder.keys.empty());
+    ASSERT_EQ(recorder.raw.size(), 6u);
+    for (WPARAM source : recorder.rawSources) {
+        EXPECT_EQ(source, RIM_INPUTSINK);
+    }
+    const RAWKEYBOARD& a = recorder.raw[0].data.keyboard;
+    EXPECT_EQ(a.VKey, 'A');
+    EXPECT_EQ(a.Flags, RI_KEY_MAKE);
+    EXPECT_EQ(recorder.raw[1].data.keyboard.Flags, RI_KEY_BREAK);
+    const RAWKEYBOARD& ctrl = recorder.raw[2].data.keyboard;
+    EXPECT_EQ(ctrl.SideVKey, VK_RCONTROL);
+    EXPECT_EQ(ctrl.Flags, RI_KEY_MAKE | RI_KEY_E0);
+    const RAWINPUT& forward = recorder.raw[4];
+    EXPECT_EQ(forward.header.dwType, RIM_TYPEMOUSE);
+    EXPECT_EQ(forward.data.mouse.usButtonFlags, RI_MOUSE_BUTTON_5_DOWN);
+    EXPECT_EQ(forward.pt.x, 700);
+    EXPECT_EQ(forward.pt.y, 500);
+    EXPECT_EQ(recorder.raw[5].data.mouse.usButtonFlags, RI_MOUSE_BUTTON_5_UP);
+    POINT cursor;
+    ASSERT_TRUE(GetCursorPos(&cursor));  // the pointer is outside every window of ours
+    EXPECT_EQ(cursor.x, 700);
+    EXPECT_EQ(cursor.y, 500);
+
+    // Unregistered, the source stops and nothing more arrives.
+    const RAWINPUTDEVICE removal{HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_KEYBOARD, RIDEV_REMOVE,
+                                 nullptr};
+    ASSERT_TRUE(RegisterRawInputDevices(&removal, 1, sizeof(removal)));
+    const RAWINPUTDEVICE mouseRemoval{HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_MOUSE, RIDEV_REMOVE,
+                                      nullptr};
+    ASSERT_TRUE(RegisterRawInputDevices(&mouseRemoval, 1, sizeof(mouseRemoval)));
+    Key(kKeycodeA);
+    XSync(display_, False);
+    MWindow::PumpUntilIdle();
+    EXPECT_EQ(recorder.raw.size(), 6u);
+    recorder.DestroyWindow();
+    XDestroyWindow(display_, game);
+}
+
+TEST_F(SdlWindow, KeysTypedIntoOurWindowArriveTranslatedAndRaw) {
+    KeyDialog dialog;
+    ASSERT_NE(dialog.Create(nullptr, L"keys", WS_POPUP, 0, CRect(100, 100, 300, 220)), nullptr);
+    dialog.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(Shown(dialog));
+    ASSERT_TRUE(pellora::testing::WaitFor([&] {
+        MWindow::PumpUntilIdle();
+        return FocusedWindow() != PointerRoot && FocusedWindow() != None;
+    }));
+    ASSERT_TRUE(RegisterRaw(dialog.GetSafeHwnd(), 0));
+    Key(kKeycodeRightCtrl);
+    ASSERT_TRUE(pellora::testing::WaitFor([&] {
+        MWindow::PumpUntilIdle();
+        return dialog.keys.size() >= 2 && dialog.raw.size() >= 2;
+    }));
+    EXPECT_EQ(dialog.keys[0].message, WM_KEYDOWN);
+    EXPECT_EQ(dialog.keys[0].wParam, VK_CONTROL);
+    EXPECT_EQ(dialog.keys[0].lParam, 1 | (0x1DL << 16) | KF_EXTENDED);
+    EXPECT_EQ(dialog.keys[1].message, WM_KEYUP);
+    EXPECT_EQ(dialog.rawSources[0], RIM_INPUT);
+    EXPECT_EQ(dialog.raw[0].data.keyboard.SideVKey, VK_RCONTROL);
+    wchar_t name[32];
+    EXPECT_GT(GetKeyNameTextW(dialog.keys[0].lParam, name, 32), 0);
+    const RAWINPUTDEVICE removal[] = {
+        {HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_KEYBOARD, RIDEV_REMOVE, nullptr},
+        {HID_USAGE_PAGE_GENERIC, HID_USAGE_GENERIC_MOUSE, RIDEV_REMOVE, nullptr}};
+    RegisterRawInputDevices(removal, 2, sizeof(RAWINPUTDEVICE));
+    dialog.DestroyWindow();
 }
 
 TEST_F(SdlWindow, TheDisplaysSizeAndDpiComeFromTheServer) {
