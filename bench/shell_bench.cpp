@@ -111,7 +111,7 @@ void IdleCpu(benchmark::State& state) {
     for (auto _ : state) {
         std::thread stopper([&] {
             std::this_thread::sleep_for(kIdleSpan);
-            window->Posted().Post([] { DUI::PostQuitMessage(0); });
+            window->RunOnWindowThread([] { DUI::PostQuitMessage(0); });
         });
         const double cpu_before = ProcessCpuSeconds();
         const auto wall_before = std::chrono::steady_clock::now();

@@ -44,7 +44,6 @@ DeviceMainDlg::~DeviceMainDlg() {
     if (worker_) {
         worker_->Stop(kWorkerStopWait);
     }
-    ui_queue_.Detach();
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
@@ -61,7 +60,6 @@ bool DeviceMainDlg::CreateMainWindow() {
 }
 
 int DeviceMainDlg::OnInitDialog() {
-    ui_queue_.Attach(GetSafeHwnd(), WM_RUN_POSTED);
     MDialog::OnInitDialog();
     // From here a second start finds this window and brings it forward.
     if (hooks_.window_ready) {
@@ -103,7 +101,6 @@ void DeviceMainDlg::CloseMainWindow() {
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
-    ui_queue_.Detach();
     if (device_list_ != nullptr) {
         device_list_->SetAllDeviceState(0);
     }
@@ -111,16 +108,14 @@ void DeviceMainDlg::CloseMainWindow() {
 }
 
 void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
-    ui_queue_.Post(std::move(fn));
+    // Dropped unrun when the window is gone by its turn.
+    DUI::PostCallback(GetSafeHwnd(), std::move(fn));
 }
 
 // ---- window messages ----
 
 long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
     switch (msg) {
-        case WM_RUN_POSTED:
-            ui_queue_.RunPending();
-            return 0;
         case DUI::WM_SHOWWINDOW:
         case DUI::WM_SIZE: {
             const long answer = MDialog::OnWindowMessage(msg, wParam, lParam);
@@ -382,6 +377,33 @@ void DeviceMainDlg::ReloadTexts() {
 
 void DeviceMainDlg::CloseTransientWindows() {
     ++transient_closes_;
+    // The program's pop-ups belong to the state that is about to change: closed as their own
+    // close button would, the message box as cancelled, the tips and drop-downs just hidden.
+    enum class Close { kPostClose, kPostCancel, kHide };
+    const struct {
+        const wchar_t* title;
+        Close how;
+    } windows[] = {
+        {L"CloseWindowTipDlg", Close::kPostClose}, {L"CustomKeyDlg", Close::kPostClose},
+        {L"WaitDlg", Close::kPostClose},           {L"Menu Window", Close::kPostClose},
+        {L"PaletteDlg", Close::kPostClose},        {L"MessageBox", Close::kPostCancel},
+        {L"KeyboardTip Window", Close::kHide},     {L"ComboWnd", Close::kHide},
+    };
+    for (const auto& w : windows) {
+        for (DUI::HWND hwnd : DUI::FindWindowsW(nullptr, w.title)) {
+            switch (w.how) {
+                case Close::kPostClose:
+                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, 0, 0);
+                    break;
+                case Close::kPostCancel:
+                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, DUI::IDCANCEL, 0);
+                    break;
+                case Close::kHide:
+                    DUI::ShowWindow(hwnd, DUI::SW_HIDE);
+                    break;
+            }
+        }
+    }
 }
 
 }  // namespace pellora

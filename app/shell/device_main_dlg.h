@@ -7,7 +7,7 @@
 // Threads: the worker calls the DeviceWorkerView operations on its own thread. Those that only
 // change the device list go straight to the list (it locks itself, and the worker's refresh
 // needs its answers at once); everything else is posted to the window thread through the
-// UiQueue and runs there. Nothing the worker calls waits for the window.
+// toolkit's PostCallback and runs there. Nothing the worker calls waits for the window.
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +25,6 @@
 #include "pages/page_host.h"
 #include "pages/page_router.h"
 #include "shell/frame_layout.h"
-#include "shell/ui_queue.h"
 #include "tessel/core/mdialog.h"
 
 namespace DUI {
@@ -132,7 +131,8 @@ class DeviceMainDlg : public DUI::MDialog,
     const FrameLayout& Layout() const { return layout_; }
     DeviceWorker* Worker() { return worker_; }
     PageRouter& Pages() { return pages_; }
-    UiQueue& Posted() { return ui_queue_; }
+    // Runs fn on the window thread (any thread may ask; it never waits).
+    void RunOnWindowThread(std::function<void()> fn) { PostToWindow(std::move(fn)); }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
     DUI::MTabCtrl* TabStrip() const { return tabs_; }
     // Visible and (for the tab strip) showing its items.
@@ -218,7 +218,6 @@ class DeviceMainDlg : public DUI::MDialog,
 
     AppCore* core_ = nullptr;
     ShellHooks hooks_;
-    UiQueue ui_queue_;
     PageRouter pages_;
     // The core's worker, started by the window's initialisation.
     DeviceWorker* worker_ = nullptr;

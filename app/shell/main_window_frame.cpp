@@ -135,7 +135,7 @@ void DeviceMainDlg::BuildFrame(CRect client) {
     if (auto* profile =
             As<DUI::CIconButton>(Make(true, L"CIconButton", kProfileButton, CRect(), false))) {
         profile->SetImage(L"img_button.png", kButtonStates);
-        profile->SetIconImage(L"icon/icon_arrow_up.png", 1);
+        profile->SetIconImage(L"icon/icon_arrow_up.png", kButtonStates);
         profile->SetTextRect(CRect(0, 0, 130, 26), CRect(110, 12, 124, 24));
         profile->SetFontWidth(kFrameFontSize);
     }

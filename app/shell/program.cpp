@@ -71,7 +71,7 @@ void PostInstanceCommand(DeviceMainDlg& window, InstanceCommand command) {
     const DUI::HWND hwnd = window.GetSafeHwnd();
     switch (command) {
         case InstanceCommand::kShow:
-            window.Posted().Post([&window] { window.ShowFromTray(); });
+            window.RunOnWindowThread([&window] { window.ShowFromTray(); });
             break;
         case InstanceCommand::kQuit:
             DUI::PostMessageW(hwnd, mainwnd::WM_REMOTE_QUIT, 0, mainwnd::kRemoteQuitCode);
@@ -171,7 +171,7 @@ int RunProgram(int argc, char** argv) {
         Trace(kTraceWarning, "no hot-plug events: devices are found at start only");
     }
     SignalWatcher signals;
-    signals.Start([&window](int) { window.Posted().Post([&window] { window.RequestEnd(); }); });
+    signals.Start([&window](int) { window.RunOnWindowThread([&window] { window.RequestEnd(); }); });
 
     const WindowStart how =
         DecideWindowStart(start, ReadAppRegInt(L"autorun_minimize"), window.TrayVisible());

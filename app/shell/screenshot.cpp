@@ -16,14 +16,14 @@ namespace {
 constexpr std::chrono::seconds kDeviceWait{30};
 constexpr std::chrono::milliseconds kPumpPause{5};
 
-// Runs the window's messages until the worker has nothing left and nothing is posted.
+// Runs the window's messages until the worker has nothing left, then what it posted.
 bool PumpUntilDeviceIdle(DeviceMainDlg& window) {
     const auto end = std::chrono::steady_clock::now() + kDeviceWait;
     while (std::chrono::steady_clock::now() < end) {
         DUI::MWindow::PumpUntilIdle();
         if (window.Worker() != nullptr &&
-            window.Worker()->WaitUntilIdle(std::chrono::milliseconds(0)) &&
-            window.Posted().Pending() == 0) {
+            window.Worker()->WaitUntilIdle(std::chrono::milliseconds(0))) {
+            // What the worker posted before it went idle is run here.
             DUI::MWindow::PumpUntilIdle();
             return true;
         }

@@ -109,12 +109,11 @@ class MainWindowTest : public ::testing::Test {
         ASSERT_TRUE(window->CreateMainWindow());
     }
 
-    // Pumps the window thread until the worker has nothing queued and nothing is posted.
+    // Pumps the window thread until the worker has nothing queued, then runs what it posted.
     void Settle() {
         ASSERT_TRUE(WaitFor([&] {
             DUI::MWindow::PumpUntilIdle();
-            return window->Worker()->WaitUntilIdle(std::chrono::milliseconds(0)) &&
-                   window->Posted().Pending() == 0;
+            return window->Worker()->WaitUntilIdle(std::chrono::milliseconds(0));
         }));
         DUI::MWindow::PumpUntilIdle();
     }
