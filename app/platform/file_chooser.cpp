@@ -1,17 +1,6 @@
 #include "platform/file_chooser.h"
 
-#include <cstdio>
-
 namespace pellora {
-
-std::string PortalParentWindow(std::uint64_t x11_id) {
-    if (x11_id == 0) {
-        return {};
-    }
-    char text[32];
-    std::snprintf(text, sizeof(text), "x11:%llx", static_cast<unsigned long long>(x11_id));
-    return text;
-}
 
 ChainedFileChooser::ChainedFileChooser(std::vector<std::unique_ptr<FileChooser>> choosers)
     : choosers_(std::make_shared<Choosers>(std::move(choosers))) {}

@@ -6,6 +6,7 @@
 // the window shows its own small dialog with a path field.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,8 +46,16 @@ class FileChooser {
     virtual void Choose(const FileChooserRequest& request, FileChooserDone done) = 0;
 };
 
-// "x11:<hex id>" as the desktop portal names a parent window, or empty for none.
-std::string PortalParentWindow(std::uint64_t x11_id);
+// "x11:<hex id>" as the desktop portal names a parent window, or empty for none. Inline: the
+// desktop library uses it without linking the rest of the application.
+inline std::string PortalParentWindow(std::uint64_t x11_id) {
+    if (x11_id == 0) {
+        return {};
+    }
+    char text[32];
+    std::snprintf(text, sizeof(text), "x11:%llx", static_cast<unsigned long long>(x11_id));
+    return text;
+}
 
 // Asks each chooser in turn until one is available. The choosers live as long as any request
 // still under way.
