@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "platform/desktop/bus_connection.h"
 #include "platform/desktop/glib_thread.h"
 
 namespace pellora {
@@ -74,23 +75,8 @@ struct PortalFileChooser::State {
         if (connection != nullptr || connect_failed) {
             return connection != nullptr;
         }
-        GError* error = nullptr;
-        gchar* address = bus_address.empty()
-                             ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                             : g_strdup(bus_address.c_str());
-        if (address != nullptr) {
-            connection = g_dbus_connection_new_for_address_sync(
-                address,
-                static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                                  G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-                nullptr, nullptr, &error);
-            g_free(address);
-        }
-        g_clear_error(&error);
+        connection = ConnectToBus(bus_address);
         connect_failed = connection == nullptr;
-        if (connection != nullptr) {
-            g_dbus_connection_set_exit_on_close(connection, FALSE);
-        }
         return connection != nullptr;
     }
 
@@ -210,11 +196,8 @@ void PortalFileChooser::State::Stop() {
     while (!pending.empty()) {
         Finish(pending.begin()->first, cancelled);
     }
-    if (connection != nullptr) {
-        g_dbus_connection_close_sync(connection, nullptr, nullptr);
-        g_object_unref(connection);
-        connection = nullptr;
-    }
+    DisconnectFromBus(connection);
+    connection = nullptr;
 }
 
 PortalFileChooser::PortalFileChooser(std::string bus_address)

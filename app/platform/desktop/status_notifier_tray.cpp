@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/desktop/bus_connection.h"
 #include "platform/desktop/glib_thread.h"
 
 namespace pellora {
@@ -493,23 +494,10 @@ void StatusNotifierTray::State::MaybeRegister() {
 }
 
 void StatusNotifierTray::State::Start() {
-    GError* error = nullptr;
-    gchar* address = bus_address.empty()
-                         ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                         : g_strdup(bus_address.c_str());
-    if (address != nullptr) {
-        connection = g_dbus_connection_new_for_address_sync(
-            address,
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, &error);
-        g_free(address);
-    }
-    g_clear_error(&error);
+    connection = ConnectToBus(bus_address);
     if (connection == nullptr) {
         return;  // no session bus: no tray host either
     }
-    g_dbus_connection_set_exit_on_close(connection, FALSE);
     info = g_dbus_node_info_new_for_xml(kIntrospection, nullptr);
     item_registration = g_dbus_connection_register_object(
         connection, kItemPath, g_dbus_node_info_lookup_interface(info, kItemInterface),
@@ -549,8 +537,7 @@ void StatusNotifierTray::State::Stop() {
     }
     // Closing drops the bus name at once, so the host takes the icon down even if the
     // release above is still queued.
-    g_dbus_connection_close_sync(connection, nullptr, nullptr);
-    g_object_unref(connection);
+    DisconnectFromBus(connection);
     connection = nullptr;
     if (info != nullptr) {
         g_dbus_node_info_unref(info);

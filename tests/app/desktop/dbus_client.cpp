@@ -1,5 +1,7 @@
 #include "dbus_client.h"
 
+#include "platform/desktop/bus_connection.h"
+
 namespace pellora::testing {
 namespace {
 
@@ -7,19 +9,10 @@ constexpr int kCallTimeoutMs = 20000;
 
 }  // namespace
 
-DbusClient::DbusClient(const std::string& address) {
-    connection_ = g_dbus_connection_new_for_address_sync(
-        address.c_str(),
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, nullptr);
-}
+DbusClient::DbusClient(const std::string& address) : connection_(ConnectToBus(address)) {}
 
 DbusClient::~DbusClient() {
-    if (connection_ != nullptr) {
-        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-        g_object_unref(connection_);
-    }
+    DisconnectFromBus(connection_);
 }
 
 GVariant* DbusClient::Call(const std::string& service, const std::string& path,

@@ -1,7 +1,5 @@
 #include "fake_portal.h"
 
-#include <gio/gio.h>
-
 namespace pellora::testing {
 namespace {
 
@@ -22,7 +20,7 @@ constexpr const char* kPortalXml = R"xml(<node>
   </interface>
 </node>)xml";
 
-void OnMethod(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
+void OnMethod(GDBusConnection* connection, const gchar* sender, const gchar*, const gchar*,
               const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
               gpointer user_data) {
     const gchar* parent = nullptr;
@@ -33,7 +31,7 @@ void OnMethod(GDBusConnection*, const gchar* sender, const gchar*, const gchar*,
     const gchar* token = "";
     g_variant_lookup(options, "handle_token", "&s", &token);
     FakePortal::Call call{method, parent, title, printed};
-    static_cast<FakePortal*>(user_data)->Handle(sender, method, call, token, invocation);
+    static_cast<FakePortal*>(user_data)->Handle(connection, sender, call, token, invocation);
     g_free(printed);
     g_variant_unref(options);
 }
@@ -42,53 +40,9 @@ const GDBusInterfaceVTable kVTable = {OnMethod, nullptr, nullptr, {}};
 
 }  // namespace
 
-FakePortal::FakePortal(const std::string& address) {
-    thread_.Run([&] {
-        connection_ = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        if (connection_ == nullptr) {
-            return;
-        }
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kPortalXml, nullptr);
-        registration_ = g_dbus_connection_register_object(
-            connection_, "/org/freedesktop/portal/desktop", info->interfaces[0], &kVTable, this,
-            nullptr, nullptr);
-        g_dbus_node_info_unref(info);
-        own_id_ = g_bus_own_name_on_connection(
-            connection_, "org.freedesktop.portal.Desktop", G_BUS_NAME_OWNER_FLAGS_NONE,
-            [](GDBusConnection*, const gchar*, gpointer self) {
-                static_cast<FakePortal*>(self)->SetOwnsName();
-            },
-            nullptr, this, nullptr);
-    });
-}
-
-FakePortal::~FakePortal() {
-    thread_.Run([&] {
-        if (connection_ == nullptr) {
-            return;
-        }
-        g_bus_unown_name(own_id_);
-        g_dbus_connection_unregister_object(connection_, registration_);
-        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-        g_object_unref(connection_);
-        connection_ = nullptr;
-    });
-    thread_.Stop();
-}
-
-bool FakePortal::OwnsName() const {
-    std::lock_guard lock(mutex_);
-    return owns_name_;
-}
-
-void FakePortal::SetOwnsName() {
-    std::lock_guard lock(mutex_);
-    owns_name_ = true;
-}
+FakePortal::FakePortal(const std::string& address)
+    : service_(std::make_unique<FakeService>(address, kPortalXml, "/org/freedesktop/portal/desktop",
+                                             "org.freedesktop.portal.Desktop", &kVTable, this)) {}
 
 void FakePortal::Answer(unsigned response, const std::string& uri) {
     std::lock_guard lock(mutex_);
@@ -101,8 +55,8 @@ std::vector<FakePortal::Call> FakePortal::Calls() const {
     return calls_;
 }
 
-void FakePortal::Handle(const std::string& sender, const std::string&, Call call,
-                        const std::string& token, void* invocation) {
+void FakePortal::Handle(GDBusConnection* connection, const std::string& sender, Call call,
+                        const std::string& token, GDBusMethodInvocation* invocation) {
     unsigned response = 0;
     std::string uri;
     {
@@ -119,8 +73,7 @@ void FakePortal::Handle(const std::string& sender, const std::string&, Call call
         }
     }
     const std::string handle = "/org/freedesktop/portal/desktop/request/" + id + "/" + token;
-    g_dbus_method_invocation_return_value(static_cast<GDBusMethodInvocation*>(invocation),
-                                          g_variant_new("(o)", handle.c_str()));
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", handle.c_str()));
     GVariantBuilder results;
     g_variant_builder_init(&results, G_VARIANT_TYPE_VARDICT);
     if (!uri.empty()) {
@@ -128,7 +81,7 @@ void FakePortal::Handle(const std::string& sender, const std::string&, Call call
         g_variant_builder_add(&results, "{sv}", "uris", g_variant_new_strv(uris, 1));
     }
     g_dbus_connection_emit_signal(
-        connection_, sender.c_str(), handle.c_str(), "org.freedesktop.portal.Request", "Response",
+        connection, sender.c_str(), handle.c_str(), "org.freedesktop.portal.Request", "Response",
         g_variant_new("(u@a{sv})", response, g_variant_builder_end(&results)), nullptr);
 }
 

@@ -3,13 +3,12 @@
 // and SaveFile call and answers it at once through the request's Response signal, with the
 // response code and file address the test sets.
 
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/desktop/glib_thread.h"
-
-typedef struct _GDBusConnection GDBusConnection;
+#include "fake_service.h"
 
 namespace pellora::testing {
 
@@ -23,29 +22,21 @@ class FakePortal {
     };
 
     explicit FakePortal(const std::string& address);
-    ~FakePortal();
-    FakePortal(const FakePortal&) = delete;
-    FakePortal& operator=(const FakePortal&) = delete;
 
-    bool OwnsName() const;
+    bool OwnsName() const { return service_->OwnsName(); }
     void Answer(unsigned response, const std::string& uri);
     std::vector<Call> Calls() const;
 
-    // Called on the portal's thread.
-    void Handle(const std::string& sender, const std::string& method, Call call,
-                const std::string& token, void* invocation);
-    void SetOwnsName();
+    // Called on the portal's thread: records the call, returns the request handle and answers.
+    void Handle(GDBusConnection* connection, const std::string& sender, Call call,
+                const std::string& token, GDBusMethodInvocation* invocation);
 
   private:
-    GlibThread thread_;
-    GDBusConnection* connection_ = nullptr;
-    unsigned registration_ = 0;
-    unsigned own_id_ = 0;
     mutable std::mutex mutex_;
-    bool owns_name_ = false;
     unsigned response_ = 0;
     std::string uri_;
     std::vector<Call> calls_;
+    std::unique_ptr<FakeService> service_;  // last: it calls Handle until it is gone
 };
 
 }  // namespace pellora::testing

@@ -1,11 +1,9 @@
 #include "fake_watcher.h"
 
-#include <gio/gio.h>
-
 namespace pellora::testing {
 namespace {
 
-constexpr const char* kWatcherXml = R"(<node>
+constexpr const char* kWatcherXml = R"xml(<node>
   <interface name="org.kde.StatusNotifierWatcher">
     <method name="RegisterStatusNotifierItem"><arg name="service" type="s" direction="in"/></method>
     <method name="RegisterStatusNotifierHost"><arg name="service" type="s" direction="in"/></method>
@@ -15,7 +13,7 @@ constexpr const char* kWatcherXml = R"(<node>
     <signal name="StatusNotifierItemRegistered"><arg type="s"/></signal>
     <signal name="StatusNotifierHostRegistered"/>
   </interface>
-</node>)";
+</node>)xml";
 
 void OnMethod(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar* method,
               GVariant* parameters, GDBusMethodInvocation* invocation, gpointer user_data) {
@@ -42,48 +40,9 @@ const GDBusInterfaceVTable kVTable = {OnMethod, OnProperty, nullptr, {}};
 
 }  // namespace
 
-FakeWatcher::FakeWatcher(const std::string& address) {
-    thread_.Run([&] {
-        connection_ = g_dbus_connection_new_for_address_sync(
-            address.c_str(),
-            static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                              G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-            nullptr, nullptr, nullptr);
-        if (connection_ == nullptr) {
-            return;
-        }
-        GDBusNodeInfo* info = g_dbus_node_info_new_for_xml(kWatcherXml, nullptr);
-        registration_ = g_dbus_connection_register_object(connection_, "/StatusNotifierWatcher",
-                                                          info->interfaces[0], &kVTable, this,
-                                                          nullptr, nullptr);
-        g_dbus_node_info_unref(info);
-        own_id_ = g_bus_own_name_on_connection(
-            connection_, "org.kde.StatusNotifierWatcher", G_BUS_NAME_OWNER_FLAGS_NONE,
-            [](GDBusConnection*, const gchar*, gpointer self) {
-                static_cast<FakeWatcher*>(self)->SetOwnsName(true);
-            },
-            nullptr, this, nullptr);
-    });
-}
-
-FakeWatcher::~FakeWatcher() {
-    Leave();
-    thread_.Stop();
-}
-
-void FakeWatcher::Leave() {
-    thread_.Run([&] {
-        if (connection_ == nullptr) {
-            return;
-        }
-        g_bus_unown_name(own_id_);
-        g_dbus_connection_unregister_object(connection_, registration_);
-        g_dbus_connection_close_sync(connection_, nullptr, nullptr);
-        g_object_unref(connection_);
-        connection_ = nullptr;
-        owns_name_ = false;
-    });
-}
+FakeWatcher::FakeWatcher(const std::string& address)
+    : service_(std::make_unique<FakeService>(address, kWatcherXml, "/StatusNotifierWatcher",
+                                             "org.kde.StatusNotifierWatcher", &kVTable, this)) {}
 
 std::vector<std::string> FakeWatcher::Registrations() const {
     std::lock_guard lock(mutex_);

@@ -2,42 +2,31 @@
 // A stand-in for the panel's org.kde.StatusNotifierWatcher on a private bus: it owns the
 // watcher's name, records every item registered with it, and says a host is present.
 
-#include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
-#include "platform/desktop/glib_thread.h"
-
-typedef struct _GDBusConnection GDBusConnection;
+#include "fake_service.h"
 
 namespace pellora::testing {
 
 class FakeWatcher {
   public:
     explicit FakeWatcher(const std::string& address);
-    ~FakeWatcher();
-    FakeWatcher(const FakeWatcher&) = delete;
-    FakeWatcher& operator=(const FakeWatcher&) = delete;
 
-    // Gives the name up and leaves the bus, as a panel that quits.
-    void Leave();
-
-    bool OwnsName() const { return owns_name_; }
+    // Leaves the bus, as a panel that quits.
+    void Leave() { service_->Leave(); }
+    bool OwnsName() const { return service_->OwnsName(); }
     std::vector<std::string> Registrations() const;
 
     // Called on the watcher's thread.
     void Record(const std::string& service);
-    void SetOwnsName(bool owns) { owns_name_ = owns; }
 
   private:
-    GlibThread thread_;
-    GDBusConnection* connection_ = nullptr;
-    unsigned registration_ = 0;
-    unsigned own_id_ = 0;
-    std::atomic<bool> owns_name_{false};
     mutable std::mutex mutex_;
     std::vector<std::string> registrations_;
+    std::unique_ptr<FakeService> service_;  // last: it calls Record until it is gone
 };
 
 }  // namespace pellora::testing

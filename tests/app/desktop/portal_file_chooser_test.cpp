@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
-#include <optional>
-
+#include "app/platform/chooser_answer.h"
 #include "fake_portal.h"
 #include "support/private_bus.h"
 #include "support/wait.h"
@@ -14,6 +12,7 @@ using pellora::FileChooserRequest;
 using pellora::FileChooserResult;
 using pellora::FileChooserStatus;
 using pellora::PortalFileChooser;
+using pellora::testing::ChooserAnswer;
 using pellora::testing::FakePortal;
 using pellora::testing::PrivateBus;
 using pellora::testing::WaitFor;
@@ -23,32 +22,6 @@ namespace {
 constexpr unsigned kResponseSuccess = 0;
 constexpr unsigned kResponseCancelled = 1;
 constexpr unsigned kResponseFailed = 2;
-
-// Waits for the one answer of a request.
-class Answer {
-  public:
-    pellora::FileChooserDone Callback() {
-        return [this](const FileChooserResult& result) {
-            std::lock_guard lock(mutex_);
-            ++calls_;
-            result_ = result;
-        };
-    }
-    FileChooserResult Wait() {
-        WaitFor([&] {
-            std::lock_guard lock(mutex_);
-            return calls_ > 0;
-        });
-        std::lock_guard lock(mutex_);
-        EXPECT_EQ(calls_, 1);
-        return result_.value_or(FileChooserResult{});
-    }
-
-  private:
-    std::mutex mutex_;
-    int calls_ = 0;
-    std::optional<FileChooserResult> result_;
-};
 
 FileChooserRequest ExportRequest() {
     FileChooserRequest request;
@@ -70,7 +43,7 @@ TEST(PortalFileChooserTest, AsksThePortalAndReadsItsAnswer) {
     PortalFileChooser chooser(bus.address());
 
     portal.Answer(kResponseSuccess, "file:///tmp/my%20profile.xml");
-    Answer saved;
+    ChooserAnswer saved;
     chooser.Choose(ExportRequest(), saved.Callback());
     FileChooserResult result = saved.Wait();
     EXPECT_EQ(result.status, FileChooserStatus::kChosen);
@@ -93,7 +66,7 @@ TEST(PortalFileChooserTest, AsksThePortalAndReadsItsAnswer) {
     FileChooserRequest open = ExportRequest();
     open.mode = FileChooserMode::kOpen;
     open.parent_x11_id = 0;
-    Answer cancelled;
+    ChooserAnswer cancelled;
     chooser.Choose(open, cancelled.Callback());
     EXPECT_EQ(cancelled.Wait().status, FileChooserStatus::kCancelled);
     ASSERT_EQ(portal.Calls().size(), 2u);
@@ -103,7 +76,7 @@ TEST(PortalFileChooserTest, AsksThePortalAndReadsItsAnswer) {
 
     // A portal that could not show its dialog lets the next chooser try.
     portal.Answer(kResponseFailed, "");
-    Answer failed;
+    ChooserAnswer failed;
     chooser.Choose(open, failed.Callback());
     EXPECT_EQ(failed.Wait().status, FileChooserStatus::kUnavailable);
 }
@@ -112,12 +85,12 @@ TEST(PortalFileChooserTest, WithoutAPortalTheAnswerIsUnavailable) {
     PrivateBus bus;
     ASSERT_FALSE(bus.address().empty()) << bus.error();
     PortalFileChooser chooser(bus.address());
-    Answer none;
+    ChooserAnswer none;
     chooser.Choose(ExportRequest(), none.Callback());
     EXPECT_EQ(none.Wait().status, FileChooserStatus::kUnavailable);
 
     PortalFileChooser no_bus("unix:path=/nonexistent/bus");
-    Answer no_bus_answer;
+    ChooserAnswer no_bus_answer;
     no_bus.Choose(ExportRequest(), no_bus_answer.Callback());
     EXPECT_EQ(no_bus_answer.Wait().status, FileChooserStatus::kUnavailable);
 }

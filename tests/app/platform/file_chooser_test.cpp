@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <mutex>
-#include <optional>
-
+#include "app/platform/chooser_answer.h"
 #include "platform/command_file_chooser.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
@@ -15,6 +13,7 @@ using pellora::FileChooserMode;
 using pellora::FileChooserRequest;
 using pellora::FileChooserResult;
 using pellora::FileChooserStatus;
+using pellora::testing::ChooserAnswer;
 using pellora::testing::TempDir;
 using pellora::testing::WaitFor;
 
@@ -38,35 +37,6 @@ void InstallTool(const TempDir& bin, const std::string& name, const std::string&
     ASSERT_TRUE(pellora::testing::WriteFile(bin / name, script));
     chmod((bin / name).c_str(), 0755);
 }
-
-// Waits for the one answer of a chooser.
-class Answer {
-  public:
-    pellora::FileChooserDone Callback() {
-        return [this](const FileChooserResult& result) {
-            std::lock_guard lock(mutex_);
-            ++calls_;
-            result_ = result;
-        };
-    }
-    std::optional<FileChooserResult> Wait() {
-        WaitFor([&] {
-            std::lock_guard lock(mutex_);
-            return calls_ > 0;
-        });
-        std::lock_guard lock(mutex_);
-        return result_;
-    }
-    int calls() {
-        std::lock_guard lock(mutex_);
-        return calls_;
-    }
-
-  private:
-    std::mutex mutex_;
-    int calls_ = 0;
-    std::optional<FileChooserResult> result_;
-};
 
 }  // namespace
 
@@ -128,12 +98,11 @@ TEST(FileChooserTest, ChainFallsFromZenityToKdialogToNone) {
         return pellora::ChainedFileChooser(std::move(choosers));
     };
 
-    Answer zenity;
+    ChooserAnswer zenity;
     chain(path).Choose(Request(FileChooserMode::kSave), zenity.Callback());
     auto result = zenity.Wait();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, FileChooserStatus::kChosen);
-    EXPECT_EQ(result->path, "/tmp/chosen by zenity.xml");
+    EXPECT_EQ(result.status, FileChooserStatus::kChosen);
+    EXPECT_EQ(result.path, "/tmp/chosen by zenity.xml");
     EXPECT_EQ(pellora::testing::ReadFile(bin / "zenity.args"),
               "--file-selection\n--title=Export profile\n--file-filter=Profile files | *.xml\n"
               "--save\n--confirm-overwrite\n--filename=Profile 1.xml\n");
@@ -142,19 +111,16 @@ TEST(FileChooserTest, ChainFallsFromZenityToKdialogToNone) {
     // zenity gone: kdialog answers; the user cancels there and that is the answer.
     std::filesystem::remove(bin / "zenity");
     InstallTool(bin, "kdialog", "", 1);
-    Answer kdialog;
+    ChooserAnswer kdialog;
     chain(path).Choose(Request(FileChooserMode::kOpen), kdialog.Callback());
     result = kdialog.Wait();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, FileChooserStatus::kCancelled);
+    EXPECT_EQ(result.status, FileChooserStatus::kCancelled);
     EXPECT_TRUE(std::filesystem::exists(bin / "kdialog.args"));
 
     // Neither: the window is told so and shows its own dialog.
     TempDir empty;
-    Answer none;
+    ChooserAnswer none;
     chain(empty.path().string()).Choose(Request(FileChooserMode::kOpen), none.Callback());
     result = none.Wait();
-    ASSERT_TRUE(result);
-    EXPECT_EQ(result->status, FileChooserStatus::kUnavailable);
-    EXPECT_EQ(none.calls(), 1);
+    EXPECT_EQ(result.status, FileChooserStatus::kUnavailable);
 }
