@@ -16,7 +16,9 @@ namespace pellora {
 namespace {
 
 constexpr const char* kEntryGroup = "[Desktop Entry]";
-constexpr const wchar_t* kIconFileName = L"Ostrevan.ico";
+// The program's icon in the app folder's theme ("skins/" + the toolkit's theme name). Spelled out
+// here because this layer stays below the toolkit: pellora-cli switches autorun too.
+constexpr const char* kIconInAppDir = "skins/theme1/Ostrevan.ico";
 // An autostart entry must be readable by the session that starts it, nothing more.
 constexpr int kEntryMode = 0644;
 
@@ -138,9 +140,7 @@ bool SetAutorun(bool enable) {
         fs::remove(file, ec);
         return !ec && !fs::exists(file, ec);
     }
-    // The theme's program icon, where the toolkit finds the theme: <app folder>/skins/theme1/.
-    const std::string icon =
-        (AppDir() / "skins" / "theme1" / DUI::WideToUtf8(kIconFileName)).string();
+    const std::string icon = (AppDir() / kIconInAppDir).string();
     const std::string text =
         AutostartEntryText(DUI::GetApplicationName(), fs::read_symlink("/proc/self/exe", ec), icon);
     if (text.empty() || !EnsureDirectory(file.parent_path())) {

@@ -10,8 +10,8 @@ PELLORA_PACKAGES=(
   libsqlite3-dev sqlite3 libhidapi-dev libudev-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libcurl4-openssl-dev
   libpugixml-dev libstb-dev
-  libx11-dev libxi-dev libxtst-dev
-  fonts-open-sans fonts-wqy-microhei xvfb xauth libxml2-utils python3
+  libx11-dev libxi-dev libxtst-dev libglib2.0-dev
+  fonts-open-sans fonts-wqy-microhei xvfb xauth libxml2-utils python3 dbus-daemon
 )
 
 pellora_missing_packages() {

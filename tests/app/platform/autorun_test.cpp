@@ -78,7 +78,7 @@ TEST(AutorunTest, EnabledMeansPresentAndNeitherHiddenNorSwitchedOff) {
 TEST(AutorunTest, SetAutorunWritesAndRemovesTheEntryAndResetsStartMinimised) {
     TempDir tmp;
     DUI::SetApplicationName(L"Pellora Test");
-    pellora::ConfigureFolders({.config_dir = tmp / "cfg"});
+    pellora::ConfigureFolders({.app_dir = tmp / "app", .config_dir = tmp / "cfg"});
     const fs::path entry = pellora::AutostartFilePath();
     ASSERT_EQ(entry, fs::path(getenv("XDG_CONFIG_HOME")) / "autostart" / "Pellora Test.desktop");
     // The settings file exists, as after any start.
@@ -93,6 +93,9 @@ TEST(AutorunTest, SetAutorunWritesAndRemovesTheEntryAndResetsStartMinimised) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Name=Pellora Test\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("Icon=" + (tmp / "app" / "skins" / "theme1" / "Ostrevan.ico").string()),
+              std::string::npos)
+        << text;
     EXPECT_FALSE(fs::exists(entry.string() + ".tmp"));
     EXPECT_EQ(pellora::ReadAppRegInt(L"autorun_minimize"), 1);  // enabling leaves it alone
 
