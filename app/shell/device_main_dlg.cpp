@@ -216,9 +216,12 @@ void DeviceMainDlg::OnTrayCallback(long mouse_message) {
         case kTrayLeftDoubleClick:
             ShowFromTray();
             break;
-        case kTrayRightUp:
-            ShowTrayMenu();
+        case kTrayRightUp: {
+            DUI::POINT point{};
+            DUI::GetCursorPos(&point);
+            ShowTrayMenuAt(point);
             break;
+        }
         default:
             break;
     }
@@ -231,11 +234,16 @@ void DeviceMainDlg::ShowFromTray() {
     BringToTop();
 }
 
-void DeviceMainDlg::ShowTrayMenu() {
-    DUI::POINT point{};
-    DUI::GetCursorPos(&point);
+void DeviceMainDlg::TrayHostChanged(bool has_host) {
+    if (!has_host && !end_requested_ && !IsWindowVisible()) {
+        ShowWindow(DUI::SW_SHOWMINIMIZED);
+    }
+}
+
+void DeviceMainDlg::ShowTrayMenuAt(DUI::POINT point) {
     // The menu deletes itself when its window closes.
     auto* menu = new DUI::MenuWnd(this);
+    menu->AddMenu(GetText(kTextAbout), static_cast<unsigned>(ID_SHOW_ABOUT), L"", 0, 0);
     menu->AddMenu(GetText(kTextExit), static_cast<unsigned>(ID_TRAY_EXIT), L"", 0, 0);
     if (!menu->Create(GetSafeHwnd(), DUI::CPoint(point.x, point.y), kTrayMenuChoice,
                       kTrayMenuWidth)) {
@@ -326,9 +334,13 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
         case kDeviceList:
             OpenDevice();
             break;
+        case kMouseControlPanel:
+            if (hooks_.open_mouse_settings) {
+                hooks_.open_mouse_settings();
+            }
+            break;
         default:
-            // The profile dialog, the factory reset and the platform's mouse settings come
-            // with their pages.
+            // The profile dialog and the factory reset come with their pages.
             break;
     }
     return 1;

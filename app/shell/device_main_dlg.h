@@ -52,6 +52,8 @@ struct ShellHooks {
     // True while a tray host shows our icon, so hiding the window leaves a way back.
     std::function<bool()> tray_visible;
     std::function<void(const std::wstring& url)> open_url;
+    // The desktop's own mouse settings (pointer speed, buttons).
+    std::function<void()> open_mouse_settings;
     // Ends the program with the code once the window has done its part (see EndProgram).
     std::function<void(int code)> end_program;
 };
@@ -109,6 +111,11 @@ class DeviceMainDlg : public DUI::MDialog,
     void RequestEnd() { EndProgram(0); }
     // True while a tray host shows the program's icon.
     bool TrayVisible() const { return hooks_.tray_visible && hooks_.tray_visible(); }
+    // The tray's menu at a screen point (the tray host asked for it there).
+    void ShowTrayMenuAt(DUI::POINT point);
+    // A tray host came or went. Without one a hidden window could not be reached again, so it
+    // comes back minimised.
+    void TrayHostChanged(bool has_host);
     // Brings the window forward (tray click, second start).
     void ShowFromTray();
     // Shows the named view: "home", or a page name of standard_pages.h. False for an unknown
@@ -209,7 +216,6 @@ class DeviceMainDlg : public DUI::MDialog,
     // Window messages (device_main_dlg.cpp).
     void OnCloseButton();
     void OnTrayCallback(long mouse_message);
-    void ShowTrayMenu();
     void OnProfileNotify(unsigned kind, long profile);
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);

@@ -94,6 +94,7 @@ enum Text : int {
     kTextMinimiseTip = 6,
     kTextSettingsTip = 11,
     kTextExit = 12,
+    kTextAbout = 13,
     kTextVersionCaption = 15,
     kTextNoDeviceState = 50,
     kTextCable = 51,

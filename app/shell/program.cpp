@@ -17,10 +17,13 @@
 #include "files/app_config.h"
 #include "platform/command_line.h"
 #include "platform/folders.h"
+#include "platform/mouse_settings.h"
 #include "platform/settings_file.h"
 #include "platform/single_instance.h"
 #include "platform/start_options.h"
 #include "platform/trace.h"
+#include "platform/url_opener.h"
+#include "shell/desktop_tray.h"
 #include "shell/device_main_dlg.h"
 #include "shell/device_startup.h"
 #include "shell/main_window_ids.h"
@@ -82,6 +85,16 @@ void PostInstanceCommand(DeviceMainDlg& window, InstanceCommand command) {
     }
 }
 
+// The desktop scales windows itself on Linux; the decision the program would take about its
+// own scaling is recorded for diagnosis.
+void LogScalingDecision() {
+    const int width = DUI::GetSystemMetrics(DUI::SM_CXSCREEN);
+    const int height = DUI::GetSystemMetrics(DUI::SM_CYSCREEN);
+    const int scale = MonitorScaleFromDpi(static_cast<int>(DUI::GetDisplayDpi()));
+    Trace(kTraceInfo, "screen %dx%d, scale %d: %s", width, height, scale,
+          ShouldDeclareDpiAware(width, height, scale) ? "own scaling" : "desktop scaling");
+}
+
 }  // namespace
 
 int RunProgram(int argc, char** argv) {
@@ -140,6 +153,24 @@ int RunProgram(int argc, char** argv) {
             }
         });
     };
+    // The tray lives longer than the window object's use of it: created before the native
+    // window, destroyed right after the window is torn down (its events address the window).
+    std::unique_ptr<Tray> tray;
+    hooks.add_tray = [&tray] {
+        if (tray) {
+            tray->Add();
+        }
+        return tray && tray->HasHost();
+    };
+    hooks.remove_tray = [&tray] {
+        if (tray) {
+            tray->Remove();
+        }
+    };
+    hooks.tray_visible = [&tray] { return tray && tray->HasHost(); };
+    DesktopUrlOpener opener;
+    hooks.open_url = [&opener](const std::wstring& url) { opener.Open(DUI::WideToUtf8(url)); };
+    hooks.open_mouse_settings = [] { OpenMouseSettings(); };
     DeviceMainDlg window(std::move(hooks));
     created = &window;
     // The window shows what the core's worker finds; the core goes before the window.
@@ -151,10 +182,15 @@ int RunProgram(int argc, char** argv) {
         return kExitBadArgument;
     }
     window.AttachCore(core);
+    if (!start.screenshot) {
+        tray = MakeDesktopTray(window);
+    }
     if (!window.CreateMainWindow()) {
         std::fprintf(stderr, "pellora: cannot create the window\n");
+        tray.reset();
         return kExitLoopEnded;
     }
+    LogScalingDecision();
     if (start.screenshot) {
         const int code = TakeScreenshot(window, *start.screenshot, view);
         window.CloseMainWindow();
@@ -181,6 +217,7 @@ int RunProgram(int argc, char** argv) {
     signals.Stop();
     hotplug->Stop();
     window.CloseMainWindow();
+    tray.reset();
     return exit_code;
 }
 

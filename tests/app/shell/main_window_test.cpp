@@ -311,6 +311,16 @@ TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnim
     EXPECT_TRUE(window->IsIconic());
 }
 
+TEST_F(MainWindowTest, LosingTheTrayHostBringsAHiddenWindowBackMinimised) {
+    tray_host = true;
+    Start();
+    window->ShowWindow(DUI::SW_HIDE);
+    tray_host = false;
+    window->TrayHostChanged(false);
+    EXPECT_TRUE(window->IsWindowVisible());
+    EXPECT_TRUE(window->IsIconic());
+}
+
 // ---- profile switch (1705) ----
 
 TEST_F(DeviceOpen, ProfileNotifySwitchesOnlyToAnExistingProfile) {
