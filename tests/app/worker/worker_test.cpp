@@ -3,7 +3,9 @@
 #include "worker_fixture.h"
 
 #include "device/frame.h"
+#include "device/worker/key_assignment.h"
 #include "platform/settings_file.h"
+#include "support/app_folders.h"
 #include "support/wait.h"
 
 namespace pellora::testing {
@@ -264,10 +266,7 @@ TEST_F(WorkerTest, TheFirstStateReadCreatesTheLightingRecordsItReadsInto) {
 // "0.00", and nothing of the device shown before stays.
 TEST(WorkerFirmware, TheCaptionIsClearedWhenNoVersionIsKnown) {
     TempDir dir{"pellora-worker"};
-    ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                      .data_dir = dir.path() / "data",
-                      .config_dir = dir.path() / "config"});
-    EnsureDirectory(dir.path() / "config");
+    AppFolders folders(PELLORA_TEST_APP_DIR, dir.path());
     DUI::ManualClock clock;
     sim::SimulatedBus bus(clock);
     bus.AddMouse(sim::DefaultModels()[0]);
@@ -294,7 +293,6 @@ TEST(WorkerFirmware, TheCaptionIsClearedWhenNoVersionIsKnown) {
     ASSERT_EQ(worker.Snapshot().current_type, 2);
     EXPECT_EQ(view.State().firmware_release, -1);
     EXPECT_EQ(view.State().firmware_clears, 1);
-    ConfigureFolders({});
 }
 
 TEST_F(WorkerTest, SelectingAModelBehindAReceiverQueuesTheSwitch) {
@@ -384,6 +382,33 @@ TEST_F(WorkerTest, EveryViewCallComesFromTheWorkerThread) {
     const std::set<std::thread::id> threads = view.State().calling_threads;
     EXPECT_EQ(threads.size(), 1u);
     EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+}
+
+TEST_F(WorkerTest, AssigningAButtonStoresMarksAMacroAndQueuesTheKeyTable) {
+    bus.Plug(1, Link::kCable);
+    Task(task::kStart);
+    const int profile = db.GetActiveProfile();
+    const int macro = db.AddMacro(L"m");
+    std::vector<int> queued;
+    const auto queue = [&](int code) { queued.push_back(code); };
+
+    ASSERT_TRUE(AssignButton(db, worker->commands(), profile, 3,
+                             {.type = kMacroFunction, .value = macro, .description = L"m"}, queue));
+    EXPECT_EQ(worker->commands().PendingMacroButton(), 3);
+    // A bare "disabled" still gets its row (values 0 would mean the factory function).
+    ASSERT_TRUE(
+        AssignButton(db, worker->commands(), profile, 4, {.type = kDisabledFunction}, queue));
+    EXPECT_EQ(queued, (std::vector<int>{task::kButtons, task::kButtons}));
+    KeyList keys;
+    ASSERT_EQ(db.ListKeys(profile, keys), 2);
+    EXPECT_EQ(keys[1]->macro_value, 1);
+
+    // A store that refuses the row: nothing is queued.
+    ASSERT_EQ(db.Execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_key_macro_data "
+                         "BEGIN SELECT RAISE(ABORT, 'no'); END"),
+              0);
+    EXPECT_FALSE(AssignButton(db, worker->commands(), profile, 5, {.type = 2, .value = 4}, queue));
+    EXPECT_EQ(queued.size(), 2u);
 }
 
 TEST_F(WorkerTest, HotPlugQueuesConnectAndReconnect) {
