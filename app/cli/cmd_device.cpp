@@ -136,7 +136,8 @@ int CmdShow(Context& ctx, const Args& args) {
     const WorkerSnapshot snapshot = ctx.worker().Snapshot();
     const int kind = manager.GetLinkKind();
     int release = 0;
-    const bool has_release = kind >= 0 && manager.GetReleaseNumber(kind, release);
+    // Release 0 is no version.
+    const bool has_release = kind >= 0 && manager.GetReleaseNumber(kind, release) && release != 0;
 
     Json out = Json::Object();
     out.Add("application", Json::String(Utf8(DUI::GetApplicationName())));

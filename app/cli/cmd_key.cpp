@@ -6,13 +6,11 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "device/commands/button_table.h"
+#include "device/worker/key_assignment.h"
 
 namespace pellora::cli {
 
 namespace {
-
-constexpr int kMacroFunction = 4;
-constexpr int kDisabledFunction = 9;
 
 // The model's buttons when its description lists them, else every slot of the table.
 int ButtonArg(Context& ctx, const std::string& text, int& button) {
@@ -32,28 +30,17 @@ int ButtonArg(Context& ctx, const std::string& text, int& button) {
 }  // namespace
 
 bool MacroExists(Context& ctx, int id) {
-    MacroRecord record;
-    return id > 0 && ctx.db().GetMacro(id, record);
+    return pellora::MacroExists(ctx.db(), id);
 }
 
 int AssignKey(Context& ctx, int button, int type, int value, int value2,
               const std::wstring& description) {
-    KeyRecord key;
-    key.profile = ctx.profile();
-    key.key_code = button;
-    key.layout_value = button;
-    key.macro_type = type;
-    // A row with both values 0 means "factory function"; a disabled button still needs its row.
-    key.macro_value = (type == kDisabledFunction && value == 0 && value2 == 0) ? 1 : value;
-    key.macro_value2 = value2;
-    key.macro_desc = description;
-    if (ctx.db().SaveKey(key) <= 0 && (key.macro_value != 0 || key.macro_value2 != 0)) {
+    const ButtonFunction function{
+        .type = type, .value = value, .value2 = value2, .description = description};
+    if (!AssignButton(ctx.db(), ctx.worker().commands(), ctx.profile(), button, function,
+                      [&ctx](int task_code) { ctx.Send(task_code); })) {
         return ctx.Fail(kExitFailed, "could not store the button");
     }
-    if (type == kMacroFunction) {
-        ctx.worker().commands().SetPendingMacroButton(button);
-    }
-    ctx.Send(task::kButtons);
     return kExitOk;
 }
 

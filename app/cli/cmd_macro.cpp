@@ -8,14 +8,13 @@
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "device/commands/button_table.h"
+#include "device/worker/key_assignment.h"
 #include "files/exchange/exchange_format.h"
 #include "files/exchange/macro_exchange.h"
 
 namespace pellora::cli {
 
 namespace {
-
-constexpr int kMacroFunction = 4;
 
 int MacroArg(Context& ctx, const std::string& text, int& id) {
     if (!ParseInt(text, 1, 1 << 30, id)) {

@@ -20,13 +20,27 @@ AppCoreOptions CoreOptionsFrom(const GlobalOptions& options) {
     AppCoreOptions core;
     core.simulate = options.simulate;
     core.sim_state = options.sim_state;
+    core.sim_no_pauses = options.sim_no_pauses;
     core.trace = options.trace;
     return core;
 }
 
+namespace {
+
+DUI::Clock* ChooseClock(const AppCoreOptions& options, DUI::ManualClock& manual) {
+    if (options.clock != nullptr) {
+        return options.clock;
+    }
+    if (options.simulate && options.sim_no_pauses) {
+        return &manual;
+    }
+    return &DUI::Clock::Real();
+}
+
+}  // namespace
+
 AppCore::AppCore(AppCoreOptions options)
-    : options_(std::move(options)),
-      clock_(options_.clock != nullptr ? options_.clock : &DUI::Clock::Real()) {}
+    : options_(std::move(options)), clock_(ChooseClock(options_, manual_clock_)) {}
 
 AppCore::~AppCore() {
     if (worker_) {

@@ -34,6 +34,9 @@ struct AppCoreOptions {
     // The simulated mouse instead of hidapi: the --simulate value ("" for the default model).
     std::optional<std::string> simulate;
     std::optional<std::filesystem::path> sim_state;
+    // With the simulation and no clock given: a manual clock, so the protocol's pauses cost
+    // nothing (start-up benchmarks).
+    bool sim_no_pauses = false;
     // Every HID report written and read goes to the diagnostic trace.
     bool trace = false;
     // A HID layer of the caller's own (tests); takes the place of hidapi and the simulation.
@@ -106,6 +109,7 @@ class AppCore {
     bool ChooseHidLayer(std::string& error);
 
     AppCoreOptions options_;
+    DUI::ManualClock manual_clock_;
     DUI::Clock* clock_;
     std::unique_ptr<HidBackend> backend_;
     sim::SimulatedBus* bus_ = nullptr;

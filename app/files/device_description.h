@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "store/default_lights.h"
 #include "store/records.h"
 
 namespace pellora {
@@ -38,7 +39,7 @@ struct CustomSwitches {
     bool show_sensor = false;
 };
 
-inline constexpr int kLightEffectCount = 6;
+inline constexpr int kLightEffectCount = kLightEffectSwitches;
 
 struct ModelDescription {
     bool loaded = false;                  // file read and its root is `mouse`

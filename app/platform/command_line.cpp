@@ -86,6 +86,9 @@ ParseResult ParseGlobalOptions(const std::vector<std::string>& args) {
             }
         }
     }
+    if (const char* no_pauses = Env(kSimNoPausesEnv)) {
+        o.sim_no_pauses = std::string(no_pauses) == "1";
+    }
     if (!o.sim_state) {
         if (const char* state = Env(kSimStateEnv)) {
             o.sim_state = state;

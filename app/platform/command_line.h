@@ -21,6 +21,8 @@ namespace pellora {
 inline constexpr const char* kSimulateEnv = "PELLORA_SIMULATE";
 inline constexpr const char* kSimStateEnv = "PELLORA_SIM_STATE";
 inline constexpr const char* kTraceEnv = "PELLORA_TRACE";
+// With the simulated mouse: "1" lets the protocol's pauses pass without waiting (benchmarks).
+inline constexpr const char* kSimNoPausesEnv = "PELLORA_SIM_NO_PAUSES";
 
 struct GlobalOptions {
     FolderOverrides folders;
@@ -28,6 +30,7 @@ struct GlobalOptions {
     // simulator's default model.
     std::optional<std::string> simulate;
     std::optional<std::filesystem::path> sim_state;
+    bool sim_no_pauses = false;
     bool trace = false;
     bool json = false;
     bool help = false;
@@ -41,7 +44,8 @@ struct ParseResult {
 };
 
 // Parses argv (without the program name). Environment variables fill what the command line
-// leaves unset: PELLORA_SIMULATE ("1" or a device type), PELLORA_SIM_STATE, PELLORA_TRACE=1.
+// leaves unset: PELLORA_SIMULATE ("1" or a device type), PELLORA_SIM_STATE, PELLORA_TRACE=1;
+// PELLORA_SIM_NO_PAUSES=1 has no option of its own.
 ParseResult ParseGlobalOptions(const std::vector<std::string>& args);
 
 // Redirects the folders and turns the trace on as the options ask.

@@ -39,7 +39,7 @@ void DeviceCommands::SetLightMode(int mode) {
 
 void DeviceCommands::SetRateCeiling(int ceiling) {
     std::lock_guard lock(params_mutex_);
-    params_.rate_ceiling = ceiling;
+    params_.rate_ceiling = std::max(ceiling, params_.reported_rate_ceiling);
 }
 
 int DeviceCommands::CurrentProfile() {

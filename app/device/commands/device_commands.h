@@ -45,6 +45,8 @@ class DeviceCommands {
     DeviceParams params() const;
     void set_params(const DeviceParams& params);
     void SetLightMode(int mode);
+    // Never below the ceiling the device reported: an 8 kHz mouse keeps its fast rates when a
+    // model default with a lower rate is applied.
     void SetRateCeiling(int ceiling);
 
     // Long sequences stop between steps once this flag is set (the worker is being stopped).

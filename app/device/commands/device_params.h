@@ -9,7 +9,10 @@ struct DeviceParams {
     int dpi_min = 50;
     int dpi_max = 26000;
     int rate_ceiling = 4;  // 4..7 from information byte 11, or the model's default rate
-    int light_mode = 0;    // the current lighting mode
+    // What the device's information block reported (0 before a state read); restoring the
+    // model's defaults never takes the ceiling below it.
+    int reported_rate_ceiling = 0;
+    int light_mode = 0;  // the current lighting mode
 };
 
 }  // namespace pellora

@@ -5,6 +5,7 @@
 #include "device/commands/model_defaults.h"
 #include "device/commands/prepare_profiles.h"
 #include "platform/trace.h"
+#include "store/default_lights.h"
 
 namespace pellora {
 
@@ -99,6 +100,11 @@ void DeviceWorker::Pause(std::chrono::milliseconds ms) {
 bool DeviceWorker::HasLighting() const {
     std::lock_guard lock(state_mutex_);
     return model_.has_lighting();
+}
+
+LoadedModel DeviceWorker::CurrentModel() const {
+    std::lock_guard lock(state_mutex_);
+    return model_;
 }
 
 std::wstring DeviceWorker::CurrentKey() const {
@@ -248,11 +254,14 @@ void DeviceWorker::RefreshPages() {
 }
 
 void DeviceWorker::ShowFirmwareCaption() {
+    // Release 0 or no answer means no version is known: clear what another device showed.
     int release = 0;
     const int kind = manager_.GetLinkKind();
-    if (kind >= 0 && manager_.GetReleaseNumber(kind, release)) {
-        WithView([release](DeviceWorkerView& v) { v.ShowFirmwareVersion(release); });
+    if (kind < 0 || !manager_.GetReleaseNumber(kind, release) || release == 0) {
+        WithView([](DeviceWorkerView& v) { v.ClearFirmwareVersion(); });
+        return;
     }
+    WithView([release](DeviceWorkerView& v) { v.ShowFirmwareVersion(release); });
 }
 
 bool DeviceWorker::StateRead() {
@@ -277,6 +286,7 @@ bool DeviceWorker::StateRead() {
         p.dpi_min = 100;
         p.dpi_max = 10000;
         p.rate_ceiling = RateCeilingFromInfo(info[kInfoRateCeiling]);
+        p.reported_rate_ceiling = p.rate_ceiling;
         commands_.set_params(p);
         WithView([](DeviceWorkerView& v) {
             v.SetDpiSliderRange(kDpiSliderPositions, L"10000", L"100");
@@ -304,6 +314,9 @@ bool DeviceWorker::StateRead() {
             return true;
         }
     }
+    // The lighting read (0x15) updates the profile's record of the mouse's effect: make sure
+    // the records exist.
+    EnsureDefaultLights();
     if (commands_.ReadSettings() > 0) {
         std::lock_guard lock(state_mutex_);
         read_once_.insert(type);
@@ -321,6 +334,24 @@ void DeviceWorker::RestoreDpiDefaults() {
     Pause(kStepPause);
     commands_.SendDpiColours();
     Pause(kStepPause);
+    // The defaults also rewrote the report rate and the power options: send them too, so the
+    // mouse and the store agree.
+    commands_.SendReportRate();
+    Pause(kStepPause);
+    commands_.SendPowerOptions();
+}
+
+void DeviceWorker::EnsureDefaultLights() {
+    const int profile = db_.GetActiveProfile();
+    const LoadedModel model = CurrentModel();
+    if (!model.has_lighting() || profile < 1 || db_.CountLights(profile) > 0) {
+        return;
+    }
+    const LightEffectSwitches enabled =
+        model.description.light_effects.value_or(LightEffectSwitches{});
+    if (CreateDefaultLights(db_, profile, enabled)) {
+        commands_.SetLightMode(db_.GetActiveLightMode(profile));
+    }
 }
 
 void DeviceWorker::FactoryRestore() {
@@ -331,16 +362,18 @@ void DeviceWorker::FactoryRestore() {
     }
     if (cancel_)
         return;
-    RestoreDpiDefaults();
+    RestoreDpiDefaults();  // with the power options
     if (cancel_)
         return;
     RefreshPages();
-    commands_.SendPowerOptions();
     Pause(kRestorePause);
     if (HasLighting() && !cancel_) {
         for (int profile = 0; profile <= 5; ++profile) {
             db_.DeleteLights(profile);
         }
+        // The lighting goes out from the recreated defaults; with no record there would be
+        // nothing to send and the mouse would keep its old effect.
+        EnsureDefaultLights();
         RefreshPages();
         commands_.SendLighting();
     }

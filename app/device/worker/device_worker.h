@@ -96,6 +96,7 @@ class DeviceWorker final : public CThreadBasic {
     void ReconnectSequence();
     void ModelSwitchSequence();
     void RestoreDpiDefaults();
+    void EnsureDefaultLights();
     void FactoryRestore();
     bool StateRead();
     void RefreshDevices();
@@ -111,6 +112,7 @@ class DeviceWorker final : public CThreadBasic {
     void Pause(std::chrono::milliseconds ms);
     bool HasLighting() const;
     std::wstring CurrentKey() const;
+    LoadedModel CurrentModel() const;
 
     // Calls `fn` with the view unless the stop detached it. No lock is held during the call, so
     // a stop on the window thread never waits for the view.

@@ -97,6 +97,12 @@ void HeadlessView::ShowFirmwareVersion(int release_number) {
     state_.firmware_release = release_number;
 }
 
+void HeadlessView::ClearFirmwareVersion() {
+    const auto lock = Enter();
+    state_.firmware_release = -1;
+    ++state_.firmware_clears;
+}
+
 void HeadlessView::RefreshFinished(const RefreshOutcome& outcome) {
     const auto lock = Enter();
     ++state_.refreshes;

@@ -29,8 +29,9 @@ struct HeadlessState {
     int link_caption = 0;
     int refreshes = 0;  // RefreshFinished calls
     RefreshOutcome last_refresh;
-    std::vector<int> opened;  // DeviceOpened, by device type
-    int firmware_release = -1;
+    std::vector<int> opened;    // DeviceOpened, by device type
+    int firmware_release = -1;  // -1: none shown (never, or cleared)
+    int firmware_clears = 0;
     LoadedModel model;
     int models_applied = 0;
     int page_refreshes = 0;
@@ -65,6 +66,7 @@ class HeadlessView : public DeviceWorkerView {
     int GetSelectDevice() override;
     void ShowLinkCaption(int text_id) override;
     void ShowFirmwareVersion(int release_number) override;
+    void ClearFirmwareVersion() override;
     void RefreshFinished(const RefreshOutcome& outcome) override;
     void DeviceOpened(int device_type, int link_kind) override;
     void ApplyModel(const LoadedModel& model) override;

@@ -50,9 +50,11 @@ class DeviceWorkerView {
     virtual int GetSelectDevice() = 0;
 
     // Captions: the link state (language texts 50 no device, 51 cable, 52 receiver) and the
-    // firmware version (the device's release number).
+    // firmware version (the device's release number, never 0). ClearFirmwareVersion: no version
+    // is known (release 0 or none read), so nothing another device showed may stay.
     virtual void ShowLinkCaption(int text_id) = 0;
     virtual void ShowFirmwareVersion(int release_number) = 0;
+    virtual void ClearFirmwareVersion() = 0;
 
     // A device refresh finished (the link caption has been shown): the window picks its home
     // view, device list or no-device panel, from the outcome. Transient pop-ups are closed

@@ -148,6 +148,19 @@ TEST_F(CliTest, TraceShowsEveryFrame) {
     EXPECT_TRUE(rate_frame) << r.err;
 }
 
+// The simulated default model has lighting: the factory reset ends with its lighting (0x05)
+// from the recreated default records, as well as the rate (0x02) and power (0x07) defaults.
+TEST_F(CliTest, FactoryResetSendsTheDefaultsIncludingLighting) {
+    ASSERT_EQ(Run("light 2").exit_code, 0);
+    const RunResult r = Run("--trace factory-reset");
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::size_t reset = r.err.find("> 00 0F ");
+    ASSERT_NE(reset, std::string::npos) << r.err;
+    for (const char* frame : {"> 00 03 ", "> 00 04 ", "> 00 02 ", "> 00 07 ", "> 00 05 "}) {
+        EXPECT_NE(r.err.find(frame, reset), std::string::npos) << frame << "\n" << r.err;
+    }
+}
+
 TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {
     ASSERT_EQ(Run("dpi levels 400,800").exit_code, 0);
     struct Case {

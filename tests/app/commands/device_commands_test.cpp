@@ -28,6 +28,23 @@ TEST_F(CommandsTest, DpiLevelsAreClampedEncodedAndSentTwice) {
     EXPECT_EQ(Memory().dpi_raw[1], 51);
 }
 
+TEST_F(CommandsTest, AModelDefaultNeverLowersTheReportedRateCeiling) {
+    struct Case {
+        int reported;  // 0: no state read yet
+        int model_default;
+        int ceiling;
+    };
+    for (const Case& c : {Case{0, 1, 1}, Case{7, 1, 7}, Case{4, 5, 5}, Case{7, 7, 7}}) {
+        DeviceParams p = commands.params();
+        p.reported_rate_ceiling = c.reported;
+        p.rate_ceiling = c.reported;
+        commands.set_params(p);
+        commands.SetRateCeiling(c.model_default);
+        EXPECT_EQ(commands.params().rate_ceiling, c.ceiling)
+            << c.reported << " " << c.model_default;
+    }
+}
+
 TEST_F(CommandsTest, WritesCarryTheStoredValues) {
     Set(L"dpi_group0_rgb", 0xFF8000);
     Set(L"report_rate", 0x10);

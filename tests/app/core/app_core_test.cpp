@@ -10,6 +10,7 @@
 #include "platform/folders.h"
 #include "platform/settings_file.h"
 #include "sim_bus.h"
+#include "support/app_folders.h"
 #include "support/temp_dir.h"
 
 namespace pellora::testing {
@@ -22,14 +23,6 @@ constexpr int kCaptionCable = 51;
 
 class AppCoreTest : public ::testing::Test {
   protected:
-    AppCoreTest() {
-        ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                          .data_dir = dir.path() / "data",
-                          .config_dir = dir.path() / "config"});
-        EnsureDirectory(dir.path() / "config");
-    }
-    ~AppCoreTest() override { ConfigureFolders({}); }
-
     AppCoreOptions Options() {
         AppCoreOptions options;
         options.clock = &clock;
@@ -38,6 +31,7 @@ class AppCoreTest : public ::testing::Test {
     }
 
     TempDir dir{"pellora-core"};
+    AppFolders folders{PELLORA_TEST_APP_DIR, dir.path()};
     DUI::ManualClock clock;
     HeadlessView view;
 };

@@ -16,6 +16,7 @@
 #include "platform/folders.h"
 #include "sim_bus.h"
 #include "sim_models.h"
+#include "support/app_folders.h"
 #include "support/temp_dir.h"
 
 namespace pellora::testing {
@@ -26,19 +27,12 @@ using sim::Link;
 class WorkerTest : public ::testing::Test {
   protected:
     WorkerTest() : bus(clock), manager(bus, clock) {
-        ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                          .data_dir = dir.path() / "data",
-                          .config_dir = dir.path() / "config"});
-        EnsureDirectory(dir.path() / "config");
         for (const sim::SimModel& m : sim::DefaultModels()) {
             bus.AddMouse(m);
         }
         worker = std::make_unique<DeviceWorker>(manager, db, clock, view, ReadDeviceCatalog());
     }
-    ~WorkerTest() override {
-        worker.reset();
-        ConfigureFolders({});
-    }
+    ~WorkerTest() override { worker.reset(); }
 
     // Runs cycles until the queue is empty (bounded).
     void Drain() {
@@ -65,6 +59,7 @@ class WorkerTest : public ::testing::Test {
     }
 
     TempDir dir{"pellora-worker"};
+    AppFolders folders{PELLORA_TEST_APP_DIR, dir.path()};
     DUI::ManualClock clock;
     sim::SimulatedBus bus;
     DeviceManager manager;

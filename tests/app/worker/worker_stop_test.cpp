@@ -14,6 +14,7 @@
 #include "platform/folders.h"
 #include "sim_bus.h"
 #include "sim_models.h"
+#include "support/app_folders.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
 
@@ -24,10 +25,7 @@ using namespace std::chrono_literals;
 
 TEST(WorkerStop, ATaskOutlastingTheWaitNoLongerReachesTheWindow) {
     TempDir dir{"pellora-worker-stop"};
-    ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                      .data_dir = dir.path() / "data",
-                      .config_dir = dir.path() / "config"});
-    EnsureDirectory(dir.path() / "config");
+    AppFolders folders(PELLORA_TEST_APP_DIR, dir.path());
     // Real time: the point is a task that really takes longer than the wait.
     DUI::Clock& clock = DUI::Clock::Real();
     sim::SimulatedBus bus(clock);
@@ -56,7 +54,6 @@ TEST(WorkerStop, ATaskOutlastingTheWaitNoLongerReachesTheWindow) {
     EXPECT_LT(took, 10s);
     view.reset();    // the window is gone
     worker.reset();  // and the worker with it: nothing may touch the view any more
-    ConfigureFolders({});
 }
 
 // A view call still running when the stop's wait ends: the stop cuts the view loose without
@@ -84,10 +81,7 @@ TEST(WorkerStop, AViewCallInProgressDoesNotHoldUpTheDetach) {
     };
 
     TempDir dir{"pellora-worker-stop"};
-    ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                      .data_dir = dir.path() / "data",
-                      .config_dir = dir.path() / "config"});
-    EnsureDirectory(dir.path() / "config");
+    AppFolders folders(PELLORA_TEST_APP_DIR, dir.path());
     DUI::ManualClock clock;
     sim::SimulatedBus bus(clock);
     for (const sim::SimModel& m : sim::DefaultModels())
@@ -112,14 +106,11 @@ TEST(WorkerStop, AViewCallInProgressDoesNotHoldUpTheDetach) {
     EXPECT_FALSE(worker.IsRunning());
     // Nothing after the held call reached the view: the refresh's caption never came.
     EXPECT_EQ(view.State().link_caption, 0);
-    ConfigureFolders({});
 }
 
 TEST(WorkerStop, AnIdleWorkerStopsWithinTheWait) {
     TempDir dir{"pellora-worker-stop"};
-    ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
-                      .data_dir = dir.path() / "data",
-                      .config_dir = dir.path() / "config"});
+    AppFolders folders(PELLORA_TEST_APP_DIR, dir.path());
     DUI::ManualClock clock;
     sim::SimulatedBus bus(clock);
     DeviceManager manager(bus, clock);
@@ -130,7 +121,6 @@ TEST(WorkerStop, AnIdleWorkerStopsWithinTheWait) {
     ASSERT_TRUE(worker.WaitUntilIdle(30s));
     EXPECT_TRUE(worker.Stop());
     EXPECT_TRUE(worker.Stop());  // twice is harmless
-    ConfigureFolders({});
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include "worker_fixture.h"
 
 #include "device/frame.h"
+#include "device/worker/key_assignment.h"
 #include "platform/settings_file.h"
+#include "support/app_folders.h"
 #include "support/wait.h"
 
 namespace pellora::testing {
@@ -194,17 +196,29 @@ TEST_F(WorkerTest, RemovalAndReturnOfTheCable) {
 TEST_F(WorkerTest, DpiDefaultsComeFromTheModelAndAreSent) {
     bus.Plug(1, Link::kCable);
     Task(task::kStart);
+    // The mouse and its state differ from the defaults before the restore.
+    db.SetConfigValue(db.GetActiveProfile(), L"report_rate", L"8");
+    db.SetConfigValue(db.GetActiveProfile(), L"sleep_light", L"9");
+    Task(task::kReportRate);
+    Task(task::kPower);
     const std::size_t mark = Mark();
     Task(task::kDpiDefaults);
-    EXPECT_EQ(CommandsSince(mark), (std::vector<uint8_t>{0x03, 0x04}));
+    // Levels and colours, and the rate and power options the defaults rewrote as well.
+    EXPECT_EQ(CommandsSince(mark), (std::vector<uint8_t>{0x03, 0x04, 0x02, 0x07}));
     EXPECT_EQ(Get(L"dpi_count"), 6);
     EXPECT_EQ(Get(L"dpi_group5_value"), 12000);
-    EXPECT_EQ(Get(L"dpi_group0_rgb"), 0x0009F1);           // "#F10900"
-    EXPECT_EQ(worker->Snapshot().params.rate_ceiling, 1);  // the model's default rate code
+    EXPECT_EQ(Get(L"dpi_group0_rgb"), 0x0009F1);  // "#F10900"
+    // The model's default rate code does not lower what the mouse reported (0x40: 8 kHz).
+    EXPECT_EQ(worker->Snapshot().params.rate_ceiling, 7);
     sim::OnboardMemory m;
     bus.GetMemory(1, m);
     EXPECT_EQ(m.dpi_raw[5], 59);  // 12000 clamped to 10000
     EXPECT_EQ(m.dpi_colour[0], (sim::Rgb{0xF1, 0x09, 0x00}));
+    // The mouse holds what the store holds.
+    EXPECT_EQ(m.report_rate, Get(L"report_rate"));
+    EXPECT_EQ(m.sleep_light, Get(L"sleep_light"));
+    EXPECT_EQ(m.move_wakeup, Get(L"move_wakeup"));
+    EXPECT_EQ(m.move_closelight, Get(L"move_closelight"));
 }
 
 TEST_F(WorkerTest, FactoryRestoreSequence) {
@@ -219,14 +233,66 @@ TEST_F(WorkerTest, FactoryRestoreSequence) {
     LightRecord light;
     light.profile = db.GetActiveProfile();
     light.mode = 0;
-    db.AddLight(light);
+    light.brightness = 1;
+    db.UpdateLight(0, light);
     const std::size_t mark = Mark();
     Task(task::kFactoryRestore);
-    // 0x0F, DPI levels and colours, power; the lighting record was deleted, so no 0x05.
-    EXPECT_EQ(CommandsSince(mark), (std::vector<uint8_t>{0x0F, 0x03, 0x04, 0x07}));
+    // 0x0F, DPI levels and colours, rate and power, then the lighting from recreated defaults.
+    EXPECT_EQ(CommandsSince(mark), (std::vector<uint8_t>{0x0F, 0x03, 0x04, 0x02, 0x07, 0x05}));
     KeyList keys;
     EXPECT_EQ(db.ListKeys(db.GetActiveProfile(), keys), 0);
-    EXPECT_EQ(db.CountLights(db.GetActiveProfile()), 0);
+    LightRecord off;
+    ASSERT_TRUE(db.GetLight(db.GetActiveProfile(), 0, off));
+    EXPECT_EQ(off.brightness, 4);  // the default again
+    EXPECT_EQ(db.GetActiveLightMode(db.GetActiveProfile()), 4);
+    EXPECT_EQ(worker->Snapshot().params.light_mode, 4);
+}
+
+TEST_F(WorkerTest, TheFirstStateReadCreatesTheLightingRecordsItReadsInto) {
+    bus.Plug(1, Link::kCable);
+    Task(task::kStart);
+    // VX7 has lighting: the profile got its effects before 0x15 updated the mouse's one.
+    EXPECT_GT(db.CountLights(db.GetActiveProfile()), 0);
+    sim::OnboardMemory m;
+    bus.GetMemory(1, m);
+    EXPECT_EQ(worker->Snapshot().params.light_mode, m.light_mode);
+    LightRecord current;
+    ASSERT_TRUE(db.GetLight(db.GetActiveProfile(), m.light_mode, current));
+    EXPECT_EQ(current.status, 1);
+    EXPECT_EQ(current.brightness, m.light_params[m.light_mode] >> 4);
+}
+
+// A mouse whose release number is 0 has no version to show: the caption is cleared, not
+// "0.00", and nothing of the device shown before stays.
+TEST(WorkerFirmware, TheCaptionIsClearedWhenNoVersionIsKnown) {
+    TempDir dir{"pellora-worker"};
+    AppFolders folders(PELLORA_TEST_APP_DIR, dir.path());
+    DUI::ManualClock clock;
+    sim::SimulatedBus bus(clock);
+    bus.AddMouse(sim::DefaultModels()[0]);
+    sim::SimModel unversioned = sim::DefaultModels()[1];
+    unversioned.release_number = 0;
+    bus.AddMouse(unversioned);
+    DeviceManager manager(bus, clock);
+    DeviceDatabase db;
+    HeadlessView view;
+    DeviceWorker worker(manager, db, clock, view, ReadDeviceCatalog());
+    const auto task = [&](int code) {
+        worker.QueueTask(code);
+        for (int i = 0; i < 100 && worker.QueuedTasks() > 0; ++i)
+            worker.RunOnce();
+    };
+
+    bus.Plug(1, Link::kCable);
+    task(task::kStart);
+    ASSERT_EQ(view.State().firmware_release, 0x0105);
+    bus.Unplug(1, Link::kCable);
+    task(task::kRemoved);
+    bus.Plug(2, Link::kCable);
+    task(task::kArrived);
+    ASSERT_EQ(worker.Snapshot().current_type, 2);
+    EXPECT_EQ(view.State().firmware_release, -1);
+    EXPECT_EQ(view.State().firmware_clears, 1);
 }
 
 TEST_F(WorkerTest, SelectingAModelBehindAReceiverQueuesTheSwitch) {
@@ -316,6 +382,33 @@ TEST_F(WorkerTest, EveryViewCallComesFromTheWorkerThread) {
     const std::set<std::thread::id> threads = view.State().calling_threads;
     EXPECT_EQ(threads.size(), 1u);
     EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
+}
+
+TEST_F(WorkerTest, AssigningAButtonStoresMarksAMacroAndQueuesTheKeyTable) {
+    bus.Plug(1, Link::kCable);
+    Task(task::kStart);
+    const int profile = db.GetActiveProfile();
+    const int macro = db.AddMacro(L"m");
+    std::vector<int> queued;
+    const auto queue = [&](int code) { queued.push_back(code); };
+
+    ASSERT_TRUE(AssignButton(db, worker->commands(), profile, 3,
+                             {.type = kMacroFunction, .value = macro, .description = L"m"}, queue));
+    EXPECT_EQ(worker->commands().PendingMacroButton(), 3);
+    // A bare "disabled" still gets its row (values 0 would mean the factory function).
+    ASSERT_TRUE(
+        AssignButton(db, worker->commands(), profile, 4, {.type = kDisabledFunction}, queue));
+    EXPECT_EQ(queued, (std::vector<int>{task::kButtons, task::kButtons}));
+    KeyList keys;
+    ASSERT_EQ(db.ListKeys(profile, keys), 2);
+    EXPECT_EQ(keys[1]->macro_value, 1);
+
+    // A store that refuses the row: nothing is queued.
+    ASSERT_EQ(db.Execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_key_macro_data "
+                         "BEGIN SELECT RAISE(ABORT, 'no'); END"),
+              0);
+    EXPECT_FALSE(AssignButton(db, worker->commands(), profile, 5, {.type = 2, .value = 4}, queue));
+    EXPECT_EQ(queued.size(), 2u);
 }
 
 TEST_F(WorkerTest, HotPlugQueuesConnectAndReconnect) {
