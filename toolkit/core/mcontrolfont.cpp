@@ -120,22 +120,36 @@ void MControlFont::SetFont(const wchar_t* name, int size, int style) {
     }
     m_fontSize = size;
     m_fontStyle = style;
+    FontChanged();
 }
 
 void MControlFont::SetFontName(CString name) {
-    std::lock_guard lock(m_textLock);
-    m_fontName = std::move(name);
-    m_gdiFont.reset();
+    {
+        std::lock_guard lock(m_textLock);
+        m_fontName = std::move(name);
+        m_gdiFont.reset();
+    }
+    FontChanged();
 }
 
 void MControlFont::SetFontWidth(int size) {
     m_fontSize = size;
     ClearGDIFont();
+    FontChanged();
 }
 
 void MControlFont::SetFontStyle(int style) {
     m_fontStyle = style;
     ClearGDIFont();
+    FontChanged();
+}
+
+void MControlFont::FontChanged() {
+    // The cached drawing holds text in the old font: draw it again (once the control is in a
+    // window; before that its first paint draws it anyway).
+    if (m_visible && GetManager() != nullptr) {
+        UpdateControl(1, 0);
+    }
 }
 
 CString MControlFont::GetTextFont() const {

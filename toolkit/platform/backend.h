@@ -45,6 +45,8 @@ class Backend {
     // The pointer's position on the screen wherever it is; false when only the last position
     // seen inside our windows is known.
     virtual bool GlobalCursorPos(POINT*) { return false; }
+    virtual void SetClipboard(const std::wstring& text) = 0;
+    virtual std::wstring Clipboard() = 0;
     // The key's label in the user's layout (empty: the English one is used).
     virtual std::wstring KeyLabel(unsigned usage) {
         (void)usage;

@@ -61,6 +61,12 @@ class HeadlessBackend final : public Backend {
         return d.dpi;
     }
     bool PerPixelAlpha() const override { return true; }
+    // Called under the window system's lock.
+    void SetClipboard(const std::wstring& text) override { clipboard_ = text; }
+    std::wstring Clipboard() override { return clipboard_; }
+
+  private:
+    std::wstring clipboard_;
 };
 
 }  // namespace

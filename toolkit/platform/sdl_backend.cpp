@@ -240,6 +240,17 @@ class SdlBackend final : public Backend {
 
     int PollIntervalMs() const override { return 5; }
 
+    void SetClipboard(const std::wstring& text) override {
+        SDL_SetClipboardText(WideToUtf8(text).c_str());
+    }
+
+    std::wstring Clipboard() override {
+        char* raw = SDL_GetClipboardText();
+        std::wstring text = raw != nullptr ? Utf8ToWide(raw) : std::wstring();
+        SDL_free(raw);
+        return text;
+    }
+
     bool GlobalCursorPos(POINT* point) override {
         int x = 0;
         int y = 0;

@@ -1090,6 +1090,18 @@ UINT GetDisplayDpi() {
     return dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
 }
 
+// ---- clipboard ----
+
+void SetClipboardText(const std::wstring& text) {
+    std::lock_guard lock(S().lock);
+    Backend().SetClipboard(text);
+}
+
+std::wstring GetClipboardText() {
+    std::lock_guard lock(S().lock);
+    return Backend().Clipboard();
+}
+
 // ---- finding windows ----
 
 std::vector<HWND> FindWindowsW(const wchar_t* className, const wchar_t* title) {

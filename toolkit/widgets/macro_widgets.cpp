@@ -54,6 +54,7 @@ MEdit* MakeInlineEdit(MPanel* owner, unsigned id) {
 TextItemList::TextItemList(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
     : MPanel(parent, id, rect, visible, enabled, 1) {
     SetDblClk(1);
+    SetWheelStep(widgets::kListWheelStep);
 }
 
 TextItemList::~TextItemList() = default;
@@ -289,12 +290,7 @@ void TextItemList::SetScaleValue(float scale) {
 }
 
 CRect TextItemList::MoreRect(int index) const {
-    const CRect row = GetItemRect(index);
-    if (row.IsRectEmpty()) {
-        return row;
-    }
-    const int size = Scaled(m_scale, 30);
-    return CRect(row.right - size - 8, row.top, row.right - 8, row.bottom);
+    return widgets::MoreArea(GetItemRect(index), m_scale);
 }
 
 int TextItemList::ItemAt(CPoint point) const {
@@ -455,22 +451,11 @@ void TextItemList::DrawControl(HDC& hdc, CRect) {
                 CRect more = MoreRect(i);
                 more.OffsetRect(-r.left, -r.top - scroll);
                 right = more.left - 4;
-                if (m_more.Loaded()) {
-                    const int w = m_more.FrameWidth();
-                    const int fh = m_more.FrameHeight();
-                    m_more.DrawAt(g, 0, more.left + (more.Width() - w) / 2,
-                                  more.top + (more.Height() - fh) / 2);
-                } else {
-                    const float cy = static_cast<float>(more.top + more.Height() / 2);
-                    for (int dot = 0; dot < 3; ++dot) {
-                        g.FillEllipse(static_cast<float>(more.left + 7 + dot * 6), cy - 2, 4, 4,
-                                      0xFFFFFFFF);
-                    }
-                }
+                widgets::DrawMoreArea(g, m_more, more);
             }
             if (i != editing) {
                 g.DrawString(text, CRect(x, row.top, right, row.bottom), font, GetTextColor(),
-                             widgets::Layout(DT_LEFT));
+                             widgets::Layout(m_hAlign));
             }
         }
     }
@@ -519,6 +504,7 @@ int DListBox::OnControlRButtonDown(unsigned, CPoint point) {
 CRecordList::CRecordList(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
     : MPanel(parent, id, rect, visible, enabled, 1) {
     SetDblClk(1);
+    SetWheelStep(widgets::kListWheelStep);
 }
 
 CRecordList::~CRecordList() = default;
@@ -918,6 +904,10 @@ int CRecordList::OnControlMouseMove(unsigned, CPoint point) {
     return found >= 0 ? 1 : 0;
 }
 
+CRect CRecordList::MoreRect(int index) const {
+    return widgets::MoreArea(GetItemRect(index), m_scale);
+}
+
 int CRecordList::OnControlLButtonDown(unsigned, CPoint point) {
     const int found = IsEnabled() ? ItemAt(point) : -1;
     if (found < 0) {
@@ -926,17 +916,26 @@ int CRecordList::OnControlLButtonDown(unsigned, CPoint point) {
     if (found != m_editItem) {
         HideEdit();
     }
+    // The "more" area shows on the selected row only: a press there counts when the row
+    // already was the selection.
+    m_moreArmed = m_selected == found && MoreRect(found).PtInRect(point);
     SetCurSel(found);
     SendMessageW(1, static_cast<unsigned>(found), 0);
     return 1;
 }
 
 int CRecordList::OnControlLButtonUp(unsigned, CPoint point) {
+    const bool armed = m_moreArmed.exchange(false);
     const int found = IsEnabled() ? ItemAt(point) : -1;
     if (found < 0) {
         return 0;
     }
+    const bool wasSelected = m_selected == found;
     SetCurSel(found);
+    if (armed && wasSelected && MoreRect(found).PtInRect(point)) {
+        SendMessageW(9, static_cast<unsigned>(found), 0);
+        return 1;
+    }
     SendMessageW(2, static_cast<unsigned>(found), 0);
     return 1;
 }
@@ -1020,11 +1019,18 @@ void CRecordList::DrawControl(HDC& hdc, CRect) {
                     CRect(x, row.top + (h - icon.cy) / 2, x + icon.cx, row.top + (h + icon.cy) / 2),
                     kindFrame);
             }
+            int right = row.right;
+            if (i == selected) {
+                CRect more = MoreRect(i);
+                more.OffsetRect(-r.left, -r.top - scroll);
+                right = more.left - 4;
+                widgets::DrawMoreArea(g, m_more, more);
+            }
             if (i != editing) {
                 g.DrawString(
                     item.text,
-                    CRect(Scaled(s, 190), row.top, std::min(row.right, Scaled(s, 340)), row.bottom),
-                    font, GetTextColor(), widgets::Layout(DT_LEFT));
+                    CRect(Scaled(s, 190), row.top, std::min(right, Scaled(s, 340)), row.bottom),
+                    font, GetTextColor(), widgets::Layout(m_hAlign));
             }
         }
     }

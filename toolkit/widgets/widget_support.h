@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tessel/controls/medit.h"
+#include "tessel/controls/strip.h"
 #include "tessel/core/paint_manager.h"
 #include "tessel/platform/surface.h"
 #include "tessel/platform/window.h"
@@ -58,6 +59,31 @@ inline void FocusInlineEdit(MControl& owner, MEdit& edit) {
         previous->SetControlFocus(0);
     }
     manager->SetFocusRecord(&edit);
+}
+
+// A wheel step of the macro and step lists, in pixels.
+inline constexpr int kListWheelStep = 10;
+
+// The "more" area at the right end of a list row (scaled by the list's scale factor).
+inline CRect MoreArea(const CRect& row, float scale) {
+    if (row.IsRectEmpty()) {
+        return row;
+    }
+    const int size = static_cast<int>(30 * scale);
+    return CRect(row.right - size - 8, row.top, row.right - 8, row.bottom);
+}
+
+// The "more" picture centred in its area, or three dots without one.
+inline void DrawMoreArea(Graphics& g, const ImageStrip& picture, const CRect& area) {
+    if (picture.Loaded()) {
+        picture.DrawAt(g, 0, area.left + (area.Width() - picture.FrameWidth()) / 2,
+                       area.top + (area.Height() - picture.FrameHeight()) / 2);
+        return;
+    }
+    const float cy = static_cast<float>(area.top + area.Height() / 2);
+    for (int dot = 0; dot < 3; ++dot) {
+        g.FillEllipse(static_cast<float>(area.left + 7 + dot * 6), cy - 2, 4, 4, 0xFFFFFFFF);
+    }
 }
 
 // The largest rectangle of the image's aspect inside box, centred.

@@ -221,4 +221,40 @@ TEST_F(Buttons, AnAreaFadesBetweenItsTwoTransparencies) {
     EXPECT_EQ(area->AlphaAt(0, 101), area->AlphaAt(100, 101));
 }
 
+TEST_F(Buttons, OnlyTheTabReachableButtonsAreTabStops) {
+    const struct {
+        const wchar_t* className;
+        int tabStop;
+    } cases[] = {{L"MButton", 1},
+                 {L"CTextButton", 1},
+                 {L"CIconButton", 0},
+                 {L"CTimerButton", 0},
+                 {L"CHelpButton", 0}};
+    unsigned id = 20;
+    for (const auto& c : cases) {
+        MControl* control =
+            dialog_.CreateControl(c.className, id, CRect(10, 10, 60, 30), L"", 1, 1);
+        ASSERT_NE(control, nullptr) << c.className;
+        EXPECT_EQ(control->IsTabStop(), c.tabStop) << c.className;
+        ++id;
+    }
+}
+
+TEST_F(Buttons, ChangingTheFontRedrawsTheCachedButton) {
+    auto* button = Make<MButton>(L"MButton", 10, CRect(10, 10, 210, 50), L"Apply");
+    dialog_.GetPaintManager().Invalidate();
+    Pump();
+    const auto before = GetWindowFrame(hwnd());
+    button->SetFontWidth(24);
+    Pump();
+    const auto after = GetWindowFrame(hwnd());
+    int changed = 0;
+    for (int y = 10; y < 50; ++y) {
+        for (int x = 10; x < 210; ++x) {
+            changed += before->GetPixel(x, y) != after->GetPixel(x, y) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(changed, 20);
+}
+
 }  // namespace

@@ -1,43 +1,54 @@
 #include "xvfb_server.h"
 
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
-#include <chrono>
-#include <filesystem>
 #include <memory>
-
-#include "support/wait.h"
+#include <string>
 
 extern char** environ;
 
 namespace tessel_test {
 
 bool XvfbServer::Start() {
-    using namespace std::chrono_literals;
-    for (int display = 91; display < 120; ++display) {
-        if (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(display)) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
-            continue;
-        }
-        const std::string name = ":" + std::to_string(display);
-        const char* argv[] = {"Xvfb",       name.c_str(), "-screen", "0",
-                              "800x600x24", "-nolisten",  "tcp",     nullptr};
-        if (posix_spawnp(&pid_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-            return false;
-        }
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        if (pellora::testing::WaitFor([&] { return std::filesystem::exists(socket) || Exited(); },
-                                      10s) &&
-            !Exited()) {
-            display_ = name;
-            return true;
-        }
-        Stop();
+    // The server picks a free display itself and reports its number on a pipe: test programs
+    // running side by side never race for the same one.
+    int fds[2];
+    if (pipe(fds) != 0) {
+        return false;
     }
-    return false;
+    const std::string fd = std::to_string(fds[1]);
+    const char* argv[] = {"Xvfb",       "-displayfd", fd.c_str(), "-screen", "0",
+                          "800x600x24", "-nolisten",  "tcp",      nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    const bool spawned =
+        posix_spawnp(&pid_, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (!spawned) {
+        close(fds[0]);
+        pid_ = -1;
+        return false;
+    }
+    std::string number;
+    char c = 0;
+    pollfd wait{fds[0], POLLIN, 0};
+    while (poll(&wait, 1, 10000) > 0 && read(fds[0], &c, 1) == 1 && c != '\n') {
+        number += c;
+    }
+    close(fds[0]);
+    if (number.empty() || Exited()) {
+        Stop();
+        return false;
+    }
+    display_ = ":" + number;
+    return true;
 }
 
 void XvfbServer::Stop() {

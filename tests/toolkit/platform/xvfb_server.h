@@ -1,5 +1,5 @@
 #pragma once
-// A private X server for tests of real windows: Xvfb on the first free display number, 800 x 600,
+// A private X server for tests of real windows: Xvfb on a display it picks itself, 800 x 600,
 // without a window manager, stopped with the object.
 
 #include <sys/types.h>

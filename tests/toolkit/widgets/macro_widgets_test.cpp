@@ -247,4 +247,73 @@ TEST_F(MacroWidgets, StepListReportsPressesAndItsEditorOpeningAndClosing) {
     EXPECT_EQ(Heard(31)[3], (std::pair<unsigned, unsigned>{29, 1}));
 }
 
+TEST_F(MacroWidgets, TheStepListsMoreAreaOfTheSelectedRowReportsCodeNine) {
+    CRecordList* steps = Steps();
+    steps->AddString(L"A down", 2, 65, 1);
+    steps->AddString(L"A up", 3, 65, 2);
+    const CRect row = steps->GetItemRect(1);
+    // On a row that is not yet the selection, the area is a plain press.
+    ClickAt(row.right - 20, row.top + 18);
+    EXPECT_EQ(Heard(31), (std::vector<std::pair<unsigned, unsigned>>{{1, 1}, {2, 1}}));
+    ClickAt(row.right - 20, row.top + 18);
+    EXPECT_EQ(Heard(31).back(), (std::pair<unsigned, unsigned>{9, 1}));
+    ClickAt(row.left + 50, row.top + 18);
+    EXPECT_EQ(Heard(31).back(), (std::pair<unsigned, unsigned>{2, 1}));
+}
+
+TEST_F(MacroWidgets, AWheelStepScrollsEveryListByTenPixels) {
+    MacroList* library = Library();
+    CRecordList* steps = Steps();
+    auto* choices = Make<DListBox>(L"DListBox", 32, CRect(10, 300, 310, 480));
+    for (int i = 0; i < 20; ++i) {
+        library->AddString(L"Macro", i, 0);
+        steps->AddString(L"step", 2, 65, i);
+        choices->AddString(L"choice", i, 0);
+    }
+    if (library->GetScrollVertical() == nullptr) {
+        GTEST_SKIP() << "no scroll bar class installed";
+    }
+    const struct {
+        MPanel* list;
+        int x;
+        int y;
+    } cases[] = {{library, 60, 100}, {steps, 450, 100}, {choices, 60, 400}};
+    for (const auto& c : cases) {
+        InjectWheel(hwnd(), -WHEEL_DELTA, c.x, c.y);
+        Pump();
+        EXPECT_EQ(c.list->GetScrollOffset().y, 10);
+        InjectWheel(hwnd(), -WHEEL_DELTA, c.x, c.y);
+        InjectWheel(hwnd(), WHEEL_DELTA, c.x, c.y);
+        Pump();
+        EXPECT_EQ(c.list->GetScrollOffset().y, 10);
+    }
+}
+
+TEST_F(MacroWidgets, RowsFollowTheListsTextAlignment) {
+    auto* choices = Make<DListBox>(L"DListBox", 32, CRect(10, 300, 610, 336));
+    choices->AddString(L"Profile", 1, 0);
+    const auto inkColumns = [&] {
+        const auto frame = Frame();
+        int first = -1;
+        int last = -1;
+        for (int x = 10; x < 610; ++x) {
+            for (int y = 300; y < 336; ++y) {
+                if (frame->GetPixel(x, y) == 0xFFFFFFFFu) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return std::pair<int, int>{first, last};
+    };
+    const auto left = inkColumns();
+    ASSERT_GE(left.first, 0);
+    EXPECT_LT(left.first, 60);
+    choices->SetAlignment(DT_CENTER);
+    const auto centred = inkColumns();
+    ASSERT_GE(centred.first, 0);
+    EXPECT_NEAR((centred.first + centred.second) / 2, 310, 20);
+}
+
 }  // namespace

@@ -334,6 +334,7 @@ CIconButton::CIconButton(MObject* parent, unsigned id, CRect rect, const wchar_t
                          int visible, int enabled)
     : MButton(parent, id, rect, caption, visible, enabled) {
     m_hAlign = 1;
+    m_tabStop = 0;  // a plain font control, not one of the Tab-reachable buttons
 }
 
 void CIconButton::SetTextRect(CRect text, CRect icon) {
@@ -387,6 +388,7 @@ CTimerButton::CTimerButton(MObject* parent, unsigned id, CRect rect, const wchar
     m_hAlign = 1;
     m_frameSize = 4;
     m_runTimer = 1;
+    m_tabStop = 0;  // a plain font control, not one of the Tab-reachable buttons
 }
 
 int CTimerButton::SetRun(int run) {
@@ -445,6 +447,7 @@ CHelpButton::CHelpButton(MObject* parent, unsigned id, CRect rect, const wchar_t
                          int visible, int enabled)
     : MButton(parent, id, rect, caption, visible, enabled) {
     m_frameCount = 1;
+    m_tabStop = 0;  // a plain font control, not one of the Tab-reachable buttons
 }
 
 void CHelpButton::RenderState(Graphics& g, int, const CRect& slot) {

@@ -1,7 +1,5 @@
 #include "tessel/controls/edit_box.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cwctype>
 #include <mutex>
@@ -13,39 +11,9 @@
 namespace DUI {
 namespace {
 
-std::mutex& ClipboardLock() {
-    static std::mutex lock;
-    return lock;
-}
-
-std::wstring& ProcessClipboard() {
-    static std::wstring text;
-    return text;
-}
-
 constexpr size_t kUndoDepth = 100;
 
 }  // namespace
-
-void SetClipboardText(const std::wstring& text) {
-    if (CurrentBackend() == BackendKind::Sdl && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        SDL_SetClipboardText(WideToUtf8(text).c_str());
-        return;
-    }
-    std::lock_guard lock(ClipboardLock());
-    ProcessClipboard() = text;
-}
-
-std::wstring GetClipboardText() {
-    if (CurrentBackend() == BackendKind::Sdl && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        char* raw = SDL_GetClipboardText();
-        std::wstring text = raw != nullptr ? Utf8ToWide(raw) : std::wstring();
-        SDL_free(raw);
-        return text;
-    }
-    std::lock_guard lock(ClipboardLock());
-    return ProcessClipboard();
-}
 
 void EditBox::SetText(const std::wstring& text) {
     text_ = text;

@@ -334,6 +334,7 @@ void MListBox::DrawControl(HDC& hdc, CRect) {
             continue;
         }
         TextFormat f;
+        f.hAlign = m_hAlign;
         f.vAlign = DT_VCENTER;
         f.ellipsis = true;
         g.DrawString(m_items[i].text, CRect(x, row.top, row.right - 4, row.bottom), font,

@@ -122,11 +122,24 @@ int MScroll::GetPanelOffset() const {
     return static_cast<int>(static_cast<long long>(m_pos) * overflow / range);
 }
 
-int MScroll::StepPanel(unsigned direction) {
+int MScroll::StepPanel(unsigned direction, int pixels) {
     if (m_range <= 0) {
         return 0;
     }
-    return MoveTo(m_pos + (direction == 1 ? kStep : -kStep)) ? 1 : 0;
+    if (pixels <= 0) {
+        return MoveTo(m_pos + (direction == 1 ? kStep : -kStep)) ? 1 : 0;
+    }
+    // A step of content pixels: the bar's position runs over the whole range while the content
+    // moves only by what overflows the view.
+    const int overflow = m_range - m_view;
+    if (overflow <= 0) {
+        return 0;
+    }
+    const int target =
+        std::clamp(GetPanelOffset() + (direction == 1 ? pixels : -pixels), 0, overflow);
+    // The smallest position whose offset reaches the target.
+    const long long pos = (static_cast<long long>(target) * m_range + overflow - 1) / overflow;
+    return MoveTo(static_cast<int>(pos)) ? 1 : 0;
 }
 
 CRect MScroll::GetThumbRect() const {
@@ -282,7 +295,7 @@ int MPanel::OnControlScroll(int, unsigned direction, CPoint) {
         return 0;
     }
     auto* bar = dynamic_cast<PanelScrollBar*>(m_scrollV);
-    return bar != nullptr ? (bar->StepPanel(direction), 1) : 0;
+    return bar != nullptr ? (bar->StepPanel(direction, m_wheelStep), 1) : 0;
 }
 
 int MPanel::DrawSubControls(HDC& hdc, CRect paint) {

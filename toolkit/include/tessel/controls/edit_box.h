@@ -9,12 +9,9 @@
 #include <vector>
 
 #include "tessel/platform/surface.h"
+#include "tessel/platform/window.h"  // the clipboard calls
 
 namespace DUI {
-
-// The clipboard text: the display's clipboard in the SDL backend, one in the process otherwise.
-void SetClipboardText(const std::wstring& text);
-std::wstring GetClipboardText();
 
 class EditBox {
   public:

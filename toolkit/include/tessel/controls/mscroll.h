@@ -41,7 +41,7 @@ class MScroll : public MControlFont, public PanelScrollBar {
 
     void SetPanelExtent(int range, int view) override;
     int GetPanelOffset() const override;
-    int StepPanel(unsigned direction) override;
+    int StepPanel(unsigned direction, int pixels) override;
 
     void DrawControl(HDC& hdc, CRect paint) override;
     int OnControlMouseMove(unsigned flags, CPoint point) override;

@@ -72,6 +72,9 @@ class MControlFont : public MControl {
     // Frame i of the image strip into dest (nothing beyond the strip).
     void DrawImageFrameIndex(Graphics& g, int frame, const CRect& dest);
 
+  private:
+    void FontChanged();
+
   protected:
     std::wstring m_title;
     std::wstring m_fontName;

@@ -19,7 +19,8 @@ class PanelScrollBar {
     // The content offset the bar's position stands for.
     virtual int GetPanelOffset() const = 0;
     // One wheel step towards the end (1) or the start (0); 1 when the position moved.
-    virtual int StepPanel(unsigned direction) = 0;
+    // One wheel step of pixels, towards the end for direction 1.
+    virtual int StepPanel(unsigned direction, int pixels) = 0;
 };
 
 class MPanel : public MControlFont {
@@ -62,6 +63,8 @@ class MPanel : public MControlFont {
     int GetVirtualHeight() const { return m_virtualHeight; }
     int GetVirtualWidth() const { return m_virtualWidth; }
     void SetEnableScroll(int enable) { m_scrollEnabled = enable; }
+    // Pixels one wheel step scrolls (the scroll bar's line by default; lists take 10).
+    void SetWheelStep(int pixels) { m_wheelStep = pixels; }
     int GetEnableScroll() const { return m_scrollEnabled; }
     // Content offset added to points (and subtracted from repaint regions).
     void SetScrollOffset(int x, int y);
@@ -79,6 +82,7 @@ class MPanel : public MControlFont {
     std::atomic<int> m_virtualWidth{0};
     std::atomic<int> m_virtualHeight{0};
     std::atomic<int> m_scrollEnabled{1};
+    std::atomic<int> m_wheelStep{0};  // 0: the scroll bar's own step
     std::atomic<int> m_initialised{0};
     std::atomic<int> m_scrollX{0};
     std::atomic<int> m_scrollY{0};

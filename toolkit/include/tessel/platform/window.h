@@ -162,6 +162,11 @@ UINT GetDisplayDpi();
 // pop-up placement). The default is a 1920 x 1080 screen at 96 DPI with a 40-pixel panel below.
 void SetHeadlessDisplayForTesting(int width, int height, UINT dpi, const RECT& workArea);
 
+// ---- clipboard ----
+// The display's clipboard with the SDL backend, one kept in the process headless.
+void SetClipboardText(const std::wstring& text);
+std::wstring GetClipboardText();
+
 // ---- finding windows ----
 // Top-level windows of this process, topmost first: className and title must match exactly
 // where given (null matches any). FindWindowW returns the first, or null.

@@ -184,6 +184,8 @@ class CRecordList : public MPanel {
 
   private:
     int ItemAt(CPoint point) const;
+    // The "more" area of a row (window coordinates, before scrolling), as MacroList's.
+    CRect MoreRect(int index) const;
     void Relayout();
     void ClearMarks();
 
@@ -195,6 +197,7 @@ class CRecordList : public MPanel {
     std::atomic<float> m_scale{1.0f};
     std::atomic<int> m_stampSelect{-1};
     std::atomic<int> m_editItem{-1};
+    std::atomic<bool> m_moreArmed{false};
     MEdit* m_edit = nullptr;
     MImageList* m_images = nullptr;
     mutable std::mutex m_imageLock;
