@@ -15,8 +15,8 @@
 #include <string>
 #include <system_error>
 
+#include "base/app_name.h"
 #include "platform/trace.h"
-#include "tessel/platform/app_name.h"
 
 namespace fs = std::filesystem;
 
