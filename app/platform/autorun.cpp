@@ -4,11 +4,11 @@
 #include <sstream>
 #include <system_error>
 
+#include "base/app_name.h"
+#include "base/text.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
-#include "base/app_name.h"
-#include "base/text.h"
 
 namespace fs = std::filesystem;
 

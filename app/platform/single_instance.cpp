@@ -15,8 +15,8 @@
 #include <string>
 #include <system_error>
 
-#include "platform/trace.h"
 #include "base/app_name.h"
+#include "platform/trace.h"
 
 namespace fs = std::filesystem;
 

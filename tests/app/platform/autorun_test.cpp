@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "base/app_name.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
 #include "support/temp_dir.h"
-#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 using pellora::testing::ReadFile;

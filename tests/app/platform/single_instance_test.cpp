@@ -14,9 +14,9 @@
 #include <mutex>
 #include <vector>
 
+#include "base/app_name.h"
 #include "support/temp_dir.h"
 #include "support/wait.h"
-#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 using pellora::InstanceCommand;
