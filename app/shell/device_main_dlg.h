@@ -158,6 +158,7 @@ class DeviceMainDlg : public DUI::MDialog,
     void RefreshFinished(const RefreshOutcome& outcome) override;
     void DeviceOpened(int device_type, int link_kind) override;
     void ShowFirmwareVersion(int release_number) override;
+    void ClearFirmwareVersion() override;
     void ApplyModel(const LoadedModel& model) override;
     void RefreshPages(bool lighting) override;
     void SetDpiSliderRange(int positions, const std::wstring& max_label,

@@ -99,6 +99,10 @@ void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
     });
 }
 
+void DeviceMainDlg::ClearFirmwareVersion() {
+    ShowFirmwareVersion(0);
+}
+
 void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
     PostToWindow([this, model] {
         current_device_ = model.device_type;
