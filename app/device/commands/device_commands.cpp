@@ -90,8 +90,7 @@ bool DeviceCommands::SendDpiLevels() {
     const int profile = CurrentProfile();
     const DeviceParams p = params();
     std::array<uint8_t, 2 + 4 * kSentDpiLevels> payload{};
-    payload[1] = static_cast<uint8_t>(((ConfigInt(profile, L"dpi_index") & 0x0F) << 4) |
-                                      (ConfigInt(profile, L"dpi_count") & 0x0F));
+    payload[1] = PackNibbles(ConfigInt(profile, L"dpi_index"), ConfigInt(profile, L"dpi_count"));
     for (int n = 0; n < kSentDpiLevels; ++n) {
         const int stored = ConfigInt(profile, LevelKey(n, L"_value").c_str());
         const int dpi = stored < p.dpi_min ? p.dpi_min : std::min(stored, p.dpi_max);
@@ -127,7 +126,7 @@ bool DeviceCommands::SendLighting() {
     }
     std::array<uint8_t, kPayloadSize> payload{};
     payload[0] = static_cast<uint8_t>(mode);
-    payload[1] = static_cast<uint8_t>(((light.brightness & 0x0F) << 4) | (light.speed & 0x0F));
+    payload[1] = PackNibbles(light.brightness, light.speed);
     uint8_t length = 0;
     switch (mode) {
         case 0:
@@ -198,14 +197,14 @@ bool DeviceCommands::ReadOne(uint8_t code, Frame& reply) {
 
 void DeviceCommands::StoreRead(int profile, uint8_t code, const Frame& r) {
     switch (code) {
-        case 0x12:
+        case command::kReadReportRate:
             StoreInt(profile, L"report_rate", r[4]);
             StoreInt(profile, L"report_rate_wireless", r[4]);
             break;
-        case 0x13:
-            StoreInt(profile, L"dpi_flag", r[4] & 0x0F);
-            StoreInt(profile, L"dpi_count", r[4] & 0x0F);
-            StoreInt(profile, L"dpi_index", r[4] >> 4);
+        case command::kReadDpiLevels:
+            StoreInt(profile, L"dpi_flag", LowNibble(r[4]));
+            StoreInt(profile, L"dpi_count", LowNibble(r[4]));
+            StoreInt(profile, L"dpi_index", HighNibble(r[4]));
             for (int n = 0; n < kSentDpiLevels; ++n) {
                 const auto raw = static_cast<uint16_t>(r[5 + 4 * n] | (r[6 + 4 * n] << 8));
                 const int dpi = DecodeDpiStep(params().sensor_code, raw);
@@ -214,31 +213,31 @@ void DeviceCommands::StoreRead(int profile, uint8_t code, const Frame& r) {
                 }
             }
             break;
-        case 0x14:
+        case command::kReadDpiColours:
             for (int n = 0; n < kSentDpiLevels; ++n) {
                 StoreInt(profile, LevelKey(n, L"_rgb"),
                          ColourFromWire(r[4 + 3 * n], r[5 + 3 * n], r[6 + 3 * n]));
             }
             break;
-        case 0x15: {
+        case command::kReadLighting: {
             SetLightMode(r[4]);
             db_.SetActiveLightMode(profile, r[4]);
             LightRecord light;
             if (db_.GetLight(profile, r[4], light)) {
-                light.brightness = r[5] >> 4;
-                light.speed = r[5] & 0x0F;
+                light.brightness = HighNibble(r[5]);
+                light.speed = LowNibble(r[5]);
                 db_.UpdateLight(r[4], light);
             }
             break;
         }
-        case 0x16: {
+        case command::kReadSensor: {
             // Only bits 8 and 4 travel; the page's other option bits stay as the user set them.
             const int kept = ConfigInt(profile, L"sensor_flag") & ~(8 | 4);
             StoreInt(profile, L"liftoff_height", r[4]);
             StoreInt(profile, L"sensor_flag", kept | (r[5] == 1 ? 8 : 0) | (r[6] == 1 ? 4 : 0));
             break;
         }
-        case 0x17:
+        case command::kReadPower:
             StoreInt(profile, L"sleep_light", r[4]);
             StoreInt(profile, L"move_closelight", r[6]);
             StoreInt(profile, L"button_respondtime", r[7]);

@@ -23,8 +23,8 @@ void DeviceWorker::IdlePoll() {
 }
 
 void DeviceWorker::OnDpiReport(uint8_t report) {
-    const int count = report & 0x0F;
-    const int index = report >> 4;
+    const int count = LowNibble(report);
+    const int index = HighNibble(report);
     bool count_changed = false;
     bool index_changed = false;
     {
