@@ -73,7 +73,7 @@ class DeviceCommands {
     int failed_sends() const { return failed_sends_.load(); }
 
   private:
-    int ConfigInt(int profile, const wchar_t* key);
+    int ConfigInt(int profile, const std::wstring& key);
     void StoreInt(int profile, const std::wstring& key, int value);
     bool Send(Frame& frame, std::size_t length, bool wait, const char* what);
     bool ReadOne(uint8_t command, Frame& reply);
