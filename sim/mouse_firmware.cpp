@@ -9,6 +9,8 @@ namespace pellora::sim {
 namespace {
 
 // Output report as the firmware sees it: report id at 0, so frame numbering holds.
+namespace cmd = pellora::command;
+
 constexpr std::size_t kOutputFrame = 65;
 
 Rgb ColourAt(const uint8_t* frame, std::size_t offset) {
@@ -62,11 +64,12 @@ std::optional<std::vector<uint8_t>> MouseFirmware::HandleOutput(const uint8_t* r
     }
     // Writes the host sends without waiting get no answer, so no stale reply can be taken for
     // the answer to the next command.
-    const bool answered = !(command == 0x02 || command == 0x03 || command == 0x04);
+    const bool answered = !(command == cmd::kSetReportRate || command == cmd::kSetDpiLevels ||
+                            command == cmd::kSetDpiColours);
     uint8_t status = kStatusOk;
     if (!checksum_ok) {
         status = kStatusBadChecksum;
-    } else if (command == 0x08) {
+    } else if (command == cmd::kSetMacro) {
         status = ApplyMacroPacket(frame);
     } else {
         status = ApplyWrite(frame);
@@ -80,15 +83,15 @@ std::optional<std::vector<uint8_t>> MouseFirmware::HandleOutput(const uint8_t* r
 void MouseFirmware::FillRead(uint8_t command, std::vector<uint8_t>& r) const {
     const OnboardMemory& m = memory_;
     switch (command) {
-        case 0x11:  // firmware version
+        case cmd::kReadFirmware:  // firmware version
             r[4] = static_cast<uint8_t>(model_.release_number >> 8);
             r[5] = static_cast<uint8_t>(model_.release_number & 0xFF);
             break;
-        case 0x12:
+        case cmd::kReadReportRate:
             r[4] = m.report_rate;
             break;
-        case 0x13:
-            r[4] = static_cast<uint8_t>((m.dpi_index << 4) | (m.dpi_count & 0x0F));
+        case cmd::kReadDpiLevels:
+            r[4] = PackNibbles(m.dpi_index, m.dpi_count);
             for (int n = 0; n < kDpiLevels; ++n) {
                 r[5 + 4 * n] = static_cast<uint8_t>(m.dpi_raw[n] & 0xFF);
                 r[6 + 4 * n] = static_cast<uint8_t>(m.dpi_raw[n] >> 8);
@@ -96,21 +99,21 @@ void MouseFirmware::FillRead(uint8_t command, std::vector<uint8_t>& r) const {
                 r[8 + 4 * n] = r[6 + 4 * n];
             }
             break;
-        case 0x14:
+        case cmd::kReadDpiColours:
             for (int n = 0; n < kDpiLevels; ++n) {
                 std::copy(m.dpi_colour[n].begin(), m.dpi_colour[n].end(), r.begin() + 4 + 3 * n);
             }
             break;
-        case 0x15:
+        case cmd::kReadLighting:
             r[4] = m.light_mode;
             r[5] = m.light_params[m.light_mode % kLightModes];
             break;
-        case 0x16:
+        case cmd::kReadSensor:
             r[4] = m.liftoff;
             r[5] = m.sensor_flag_8;
             r[6] = m.sensor_flag_4;
             break;
-        case 0x17:
+        case cmd::kReadPower:
             r[4] = m.sleep_light;
             r[5] = m.move_wakeup;
             r[6] = m.move_closelight;
@@ -124,22 +127,22 @@ void MouseFirmware::FillRead(uint8_t command, std::vector<uint8_t>& r) const {
 uint8_t MouseFirmware::ApplyWrite(const uint8_t* f) {
     OnboardMemory m = memory_;
     switch (f[kFrameCommand]) {
-        case 0x02:
+        case cmd::kSetReportRate:
             m.report_rate = f[5];
             break;
-        case 0x03:
-            m.dpi_index = static_cast<uint8_t>(f[6] >> 4);
-            m.dpi_count = static_cast<uint8_t>(f[6] & 0x0F);
+        case cmd::kSetDpiLevels:
+            m.dpi_index = static_cast<uint8_t>(HighNibble(f[6]));
+            m.dpi_count = static_cast<uint8_t>(LowNibble(f[6]));
             for (int n = 0; n < kDpiLevels; ++n) {
                 m.dpi_raw[n] = static_cast<uint16_t>(f[7 + 4 * n] | (f[8 + 4 * n] << 8));
             }
             break;
-        case 0x04:
+        case cmd::kSetDpiColours:
             for (int n = 0; n < kDpiLevels; ++n) {
                 m.dpi_colour[n] = ColourAt(f, 5 + 3 * n);
             }
             break;
-        case 0x05: {
+        case cmd::kSetLighting: {
             const uint8_t mode = f[5];
             m.light_mode = mode;
             m.light_params[mode % kLightModes] = f[6];
@@ -153,22 +156,22 @@ uint8_t MouseFirmware::ApplyWrite(const uint8_t* f) {
             }
             break;
         }
-        case 0x06:
+        case cmd::kSetSensor:
             m.liftoff = f[5];
             m.sensor_flag_8 = f[6] != 0 ? 1 : 0;
             m.sensor_flag_4 = f[7] != 0 ? 1 : 0;
             break;
-        case 0x07:
+        case cmd::kSetPower:
             m.sleep_light = f[5];
             m.move_wakeup = f[6];
             m.move_closelight = f[7];
             m.button_respondtime = f[8];
             break;
-        case 0x09:
+        case cmd::kSetButtons:
             // Nine 3-byte entries fit the frame; the rest of the table keeps its contents.
             std::copy(f + kPayloadOffset, f + kPayloadOffset + kPayloadSize, m.buttons.begin());
             break;
-        case 0x0F:
+        case cmd::kFactoryReset:
             if (f[5] != 0xFF) {
                 return kStatusBadPacket;
             }
@@ -185,8 +188,8 @@ uint8_t MouseFirmware::ApplyWrite(const uint8_t* f) {
 }
 
 uint8_t MouseFirmware::ApplyMacroPacket(const uint8_t* f) {
-    const int index = f[kFrameDescriptor] >> 4;
-    const int count = f[kFrameDescriptor] & 0x0F;
+    const int index = HighNibble(f[kFrameDescriptor]);
+    const int count = LowNibble(f[kFrameDescriptor]);
     const int length = f[kFrameLength];
     auto reset = [this] {
         macro_packets_expected_ = 0;
@@ -238,7 +241,7 @@ std::vector<uint8_t> MouseFirmware::PressDpiButton() {
     memory_changed_ = true;
     std::vector<uint8_t> report(kInputReportSize, 0);
     report[0] = kReportDpiButton;
-    report[1] = static_cast<uint8_t>((memory_.dpi_index << 4) | (memory_.dpi_count & 0x0F));
+    report[1] = PackNibbles(memory_.dpi_index, memory_.dpi_count);
     return report;
 }
 

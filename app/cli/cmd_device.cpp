@@ -9,6 +9,7 @@
 #include "cli/output.h"
 #include "device/commands/encodings.h"
 #include "platform/folders.h"
+#include "store/profile_settings.h"
 
 namespace pellora::cli {
 
@@ -168,22 +169,21 @@ int CmdShow(Context& ctx, const Args& args) {
         Json levels = Json::Array();
         Json colours = Json::Array();
         for (int n = 0; n < 6; ++n) {
-            levels.Push(
-                Json::Number(ConfigInt(ctx, L"dpi_group" + std::to_wstring(n) + L"_value")));
-            colours.Push(
-                Json::String(RgbText(ConfigInt(ctx, L"dpi_group" + std::to_wstring(n) + L"_rgb"))));
+            levels.Push(Json::Number(ConfigInt(ctx, DpiValueKey(n))));
+            colours.Push(Json::String(RgbText(ConfigInt(ctx, DpiColourKey(n)))));
         }
         settings.Add("dpi_levels", std::move(levels));
         settings.Add("dpi_colors", std::move(colours));
-        settings.Add("dpi_count", Json::Number(ConfigInt(ctx, L"dpi_count")));
-        settings.Add("dpi_level", Json::Number(ConfigInt(ctx, L"dpi_index") + 1));
-        settings.Add("report_rate_hz", Json::Number(ReportRateHz(ConfigInt(ctx, L"report_rate"))));
-        settings.Add("lod", Json::Number(ConfigInt(ctx, L"liftoff_height")));
-        settings.Add("sensor", Json::Number(ConfigInt(ctx, L"sensor_flag")));
-        settings.Add("sleep", Json::Number(ConfigInt(ctx, L"sleep_light")));
-        settings.Add("wakeup", Json::Number(ConfigInt(ctx, L"move_wakeup")));
-        settings.Add("lightoff", Json::Number(ConfigInt(ctx, L"move_closelight")));
-        settings.Add("response", Json::Number(ConfigInt(ctx, L"button_respondtime")));
+        settings.Add("dpi_count", Json::Number(ConfigInt(ctx, config_key::kDpiCount)));
+        settings.Add("dpi_level", Json::Number(ConfigInt(ctx, config_key::kDpiIndex) + 1));
+        settings.Add("report_rate_hz",
+                     Json::Number(ReportRateHz(ConfigInt(ctx, config_key::kReportRate))));
+        settings.Add("lod", Json::Number(ConfigInt(ctx, config_key::kLiftoffHeight)));
+        settings.Add("sensor", Json::Number(ConfigInt(ctx, config_key::kSensorFlag)));
+        settings.Add("sleep", Json::Number(ConfigInt(ctx, config_key::kSleepLight)));
+        settings.Add("wakeup", Json::Number(ConfigInt(ctx, config_key::kMoveWakeup)));
+        settings.Add("lightoff", Json::Number(ConfigInt(ctx, config_key::kMoveCloselight)));
+        settings.Add("response", Json::Number(ConfigInt(ctx, config_key::kButtonRespondtime)));
         if (ctx.model().has_lighting()) {
             settings.Add("light_mode", Json::Number(snapshot.params.light_mode));
         }
@@ -213,23 +213,24 @@ int CmdShow(Context& ctx, const Args& args) {
             std::printf("profile      %d %s\n", ctx.profile(), Utf8(name).c_str());
             std::printf("dpi levels  ");
             for (int n = 0; n < 6; ++n) {
-                std::printf("%s%d", n ? "," : " ",
-                            ConfigInt(ctx, L"dpi_group" + std::to_wstring(n) + L"_value"));
+                std::printf("%s%d", n ? "," : " ", ConfigInt(ctx, DpiValueKey(n)));
             }
-            std::printf("  (count %d, level %d)\n", ConfigInt(ctx, L"dpi_count"),
-                        ConfigInt(ctx, L"dpi_index") + 1);
+            std::printf("  (count %d, level %d)\n", ConfigInt(ctx, config_key::kDpiCount),
+                        ConfigInt(ctx, config_key::kDpiIndex) + 1);
             std::printf("dpi colors  ");
             for (int n = 0; n < 6; ++n) {
-                std::printf(
-                    "%s%s", n ? "," : " ",
-                    RgbText(ConfigInt(ctx, L"dpi_group" + std::to_wstring(n) + L"_rgb")).c_str());
+                std::printf("%s%s", n ? "," : " ",
+                            RgbText(ConfigInt(ctx, DpiColourKey(n))).c_str());
             }
-            std::printf("\nreport rate  %d Hz\n", ReportRateHz(ConfigInt(ctx, L"report_rate")));
-            std::printf("lod          %d\n", ConfigInt(ctx, L"liftoff_height"));
-            std::printf("sensor       %d\n", ConfigInt(ctx, L"sensor_flag"));
+            std::printf("\nreport rate  %d Hz\n",
+                        ReportRateHz(ConfigInt(ctx, config_key::kReportRate)));
+            std::printf("lod          %d\n", ConfigInt(ctx, config_key::kLiftoffHeight));
+            std::printf("sensor       %d\n", ConfigInt(ctx, config_key::kSensorFlag));
             std::printf("power        sleep=%d wakeup=%d lightoff=%d response=%d\n",
-                        ConfigInt(ctx, L"sleep_light"), ConfigInt(ctx, L"move_wakeup"),
-                        ConfigInt(ctx, L"move_closelight"), ConfigInt(ctx, L"button_respondtime"));
+                        ConfigInt(ctx, config_key::kSleepLight),
+                        ConfigInt(ctx, config_key::kMoveWakeup),
+                        ConfigInt(ctx, config_key::kMoveCloselight),
+                        ConfigInt(ctx, config_key::kButtonRespondtime));
             if (ctx.model().has_lighting()) {
                 std::printf("light mode   %d\n", snapshot.params.light_mode);
             }

@@ -6,16 +6,13 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "device/commands/encodings.h"
+#include "store/profile_settings.h"
 
 namespace pellora::cli {
 
 namespace {
 
-constexpr int kLevels = 6;
-
-std::wstring LevelKey(int n, const wchar_t* suffix) {
-    return L"dpi_group" + std::to_wstring(n) + suffix;
-}
+constexpr int kLevels = kDeviceDpiLevels;
 
 int LevelArg(Context& ctx, const std::string& text, int& level) {
     if (!ParseInt(text, 1, kLevels, level)) {
@@ -46,7 +43,7 @@ int CmdDpi(Context& ctx, const Args& args) {
         }
         auto hold = ctx.db().Lock();
         for (std::size_t n = 0; n < values.size(); ++n) {
-            StoreInt(ctx, LevelKey(static_cast<int>(n), L"_value"), values[n]);
+            StoreInt(ctx, DpiValueKey(static_cast<int>(n)), values[n]);
         }
         ctx.Send(task::kDpiLevels);
         return kExitOk;
@@ -57,9 +54,9 @@ int CmdDpi(Context& ctx, const Args& args) {
             return ctx.Fail(kExitBadArgument, "bad count '%s': 1 to %d", args[1].c_str(), kLevels);
         }
         auto hold = ctx.db().Lock();
-        StoreInt(ctx, L"dpi_count", count);
-        if (ConfigInt(ctx, L"dpi_index") >= count) {
-            StoreInt(ctx, L"dpi_index", 0);
+        StoreInt(ctx, config_key::kDpiCount, count);
+        if (ConfigInt(ctx, config_key::kDpiIndex) >= count) {
+            StoreInt(ctx, config_key::kDpiIndex, 0);
         }
         ctx.Send(task::kDpiLevels);
         return kExitOk;
@@ -68,11 +65,11 @@ int CmdDpi(Context& ctx, const Args& args) {
         int level = 0;
         if (const int code = LevelArg(ctx, args[1], level))
             return code;
-        if (level > ConfigInt(ctx, L"dpi_count")) {
+        if (level > ConfigInt(ctx, config_key::kDpiCount)) {
             return ctx.Fail(kExitBadArgument, "level %d is not active (count %d)", level,
-                            ConfigInt(ctx, L"dpi_count"));
+                            ConfigInt(ctx, config_key::kDpiCount));
         }
-        StoreInt(ctx, L"dpi_index", level - 1);
+        StoreInt(ctx, config_key::kDpiIndex, level - 1);
         ctx.Send(task::kDpiLevels);
         return kExitOk;
     }
@@ -84,7 +81,7 @@ int CmdDpi(Context& ctx, const Args& args) {
         if (bgr < 0) {
             return ctx.Fail(kExitBadArgument, "bad colour '%s': RRGGBB", args[2].c_str());
         }
-        StoreInt(ctx, LevelKey(level - 1, L"_rgb"), bgr);
+        StoreInt(ctx, DpiColourKey(level - 1), bgr);
         ctx.Send(task::kDpiColours);
         return kExitOk;
     }
@@ -107,8 +104,8 @@ int CmdRate(Context& ctx, const Args& args) {
         return ctx.Fail(kExitBadArgument, "this mouse supports at most 1000 Hz");
     }
     auto hold = ctx.db().Lock();
-    StoreInt(ctx, L"report_rate", ReportRateCode(hz));
-    StoreInt(ctx, L"report_rate_wireless", ReportRateCode(hz));
+    StoreInt(ctx, config_key::kReportRate, ReportRateCode(hz));
+    StoreInt(ctx, config_key::kReportRateWireless, ReportRateCode(hz));
     ctx.Send(task::kReportRate);
     return kExitOk;
 }
@@ -118,7 +115,7 @@ int CmdLod(Context& ctx, const Args& args) {
     if (args.size() != 1 || !ParseInt(args[0], 1, 2, lod)) {
         return ctx.Fail(kExitBadArgument, "usage: lod 1|2");
     }
-    StoreInt(ctx, L"liftoff_height", lod);
+    StoreInt(ctx, config_key::kLiftoffHeight, lod);
     ctx.Send(task::kSensor);
     return kExitOk;
 }
@@ -128,7 +125,7 @@ int CmdSensor(Context& ctx, const Args& args) {
     if (args.size() != 1 || !ParseInt(args[0], 0, 28, flags) || (flags & ~(4 | 8 | 16)) != 0) {
         return ctx.Fail(kExitBadArgument, "usage: sensor FLAGS (a sum of 4, 8 and 16)");
     }
-    StoreInt(ctx, L"sensor_flag", flags);
+    StoreInt(ctx, config_key::kSensorFlag, flags);
     ctx.Send(task::kSensor);
     return kExitOk;
 }
@@ -148,10 +145,10 @@ int CmdPower(Context& ctx, const Args& args) {
         int low;
         int high;
     };
-    static constexpr Field kFields[] = {{"sleep", L"sleep_light", 1, 30},
-                                        {"wakeup", L"move_wakeup", 0, 1},
-                                        {"lightoff", L"move_closelight", 0, 1},
-                                        {"response", L"button_respondtime", 0, 20}};
+    static constexpr Field kFields[] = {{"sleep", config_key::kSleepLight, 1, 30},
+                                        {"wakeup", config_key::kMoveWakeup, 0, 1},
+                                        {"lightoff", config_key::kMoveCloselight, 0, 1},
+                                        {"response", config_key::kButtonRespondtime, 0, 20}};
     std::vector<std::pair<const wchar_t*, int>> values;
     for (const auto& [name, text] : options) {
         const Field* field = nullptr;

@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include "store/profile_settings.h"
+
 #include <cstdio>
 
 #include "base/text.h"
@@ -65,13 +67,11 @@ void PrintUsage() {
 }
 
 int ConfigInt(Context& ctx, const std::wstring& key) {
-    std::wstring text;
-    ctx.db().GetConfigValue(ctx.profile(), key, text);
-    return DUI::WToI(text);
+    return ProfileSettings(ctx.db(), ctx.profile()).GetInt(key);
 }
 
 void StoreInt(Context& ctx, const std::wstring& key, int value) {
-    ctx.db().SetConfigValue(ctx.profile(), key, std::to_wstring(value));
+    ProfileSettings(ctx.db(), ctx.profile()).SetInt(key, value);
 }
 
 }  // namespace pellora::cli

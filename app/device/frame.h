@@ -33,6 +33,28 @@ inline constexpr uint8_t kReportDpiButton = 0xD2;
 
 using Frame = std::array<uint8_t, kFrameSize>;
 
+// Command codes: the settings writes, the factory reset, and the reads of 0x11 to 0x17.
+namespace command {
+inline constexpr uint8_t kSetReportRate = 0x02;
+inline constexpr uint8_t kSetDpiLevels = 0x03;
+inline constexpr uint8_t kSetDpiColours = 0x04;
+inline constexpr uint8_t kSetLighting = 0x05;
+inline constexpr uint8_t kSetSensor = 0x06;
+inline constexpr uint8_t kSetPower = 0x07;
+inline constexpr uint8_t kSetMacro = 0x08;
+inline constexpr uint8_t kSetButtons = 0x09;
+inline constexpr uint8_t kFactoryReset = 0x0F;
+inline constexpr uint8_t kReadFirmware = 0x11;
+inline constexpr uint8_t kReadReportRate = 0x12;
+inline constexpr uint8_t kReadDpiLevels = 0x13;
+inline constexpr uint8_t kReadDpiColours = 0x14;
+inline constexpr uint8_t kReadLighting = 0x15;
+inline constexpr uint8_t kReadSensor = 0x16;
+inline constexpr uint8_t kReadPower = 0x17;
+inline constexpr uint8_t kReadFirst = kReadFirmware;
+inline constexpr uint8_t kReadLast = kReadPower;
+}  // namespace command
+
 // Sum of bytes 5..31 modulo 256. `frame` must hold at least 33 bytes.
 inline uint8_t FrameChecksum(const uint8_t* frame) {
     unsigned sum = 0;
@@ -70,6 +92,18 @@ inline Frame MakeWriteFrame(uint8_t command, uint8_t length, std::span<const uin
                 frame.begin() + kPayloadOffset);
     SealFrame(frame.data());
     return frame;
+}
+
+// Two values of 0 to 15 in one byte: the DPI level and level count (high and low nibble) of
+// 0x03, 0x13 and the 0xD2 report, the brightness and speed of a lighting effect (0x05, 0x15).
+inline constexpr uint8_t PackNibbles(int high, int low) {
+    return static_cast<uint8_t>(((high & 0x0F) << 4) | (low & 0x0F));
+}
+inline constexpr int HighNibble(uint8_t byte) {
+    return byte >> 4;
+}
+inline constexpr int LowNibble(uint8_t byte) {
+    return byte & 0x0F;
 }
 
 // Device information block (the reply to 0x30), reply numbering.

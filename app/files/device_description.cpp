@@ -5,6 +5,7 @@
 #include "files/language.h"
 #include "files/xml_doc.h"
 #include "platform/folders.h"
+#include "store/profile_settings.h"
 
 namespace pellora {
 namespace {
@@ -159,15 +160,14 @@ ConfigDefaults ReadModelDefaults(const std::wstring& device_key, bool full_set) 
         values.emplace_back(key, std::to_wstring(value));
     };
     if (doc.FindNext(L"dpi_info")) {
-        add(L"dpi_index", Number(doc, L"default_dpi"));
-        add(L"dpi_flag", Number(doc, L"dpi_count"));
-        add(L"dpi_count", Number(doc, L"dpi_count"));
+        add(config_key::kDpiIndex, Number(doc, L"default_dpi"));
+        add(config_key::kDpiFlag, Number(doc, L"dpi_count"));
+        add(config_key::kDpiCount, Number(doc, L"dpi_count"));
         doc.EnterElement();
         for (int n = 1; n <= 6; ++n) {
             if (doc.FindNext(L"dpi_" + std::to_wstring(n))) {
-                const std::wstring group = L"dpi_group" + std::to_wstring(n - 1);
-                values.emplace_back(group + L"_value", std::to_wstring(Number(doc, L"value")));
-                values.emplace_back(group + L"_rgb",
+                values.emplace_back(DpiValueKey(n - 1), std::to_wstring(Number(doc, L"value")));
+                values.emplace_back(DpiColourKey(n - 1),
                                     std::to_wstring(ColorTextToBgr(doc.GetAttribute(L"color"))));
             }
         }

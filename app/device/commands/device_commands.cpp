@@ -6,16 +6,14 @@
 #include "device/commands/button_table.h"
 #include "device/commands/encodings.h"
 #include "platform/trace.h"
+#include "store/profile_settings.h"
 
 namespace pellora {
 
 namespace {
 
-constexpr int kSentDpiLevels = 6;  // level 6 exists in the store and on the page only
-
-std::wstring LevelKey(int n, const wchar_t* suffix) {
-    return L"dpi_group" + std::to_wstring(n) + suffix;
-}
+constexpr int kSentDpiLevels =
+    kDeviceDpiLevels;  // level 6 exists in the store and on the page only
 
 }  // namespace
 
@@ -46,14 +44,12 @@ int DeviceCommands::CurrentProfile() {
     return db_.GetActiveProfile();
 }
 
-int DeviceCommands::ConfigInt(int profile, const wchar_t* key) {
-    std::wstring text;
-    db_.GetConfigValue(profile, key, text);
-    return DUI::WToI(text);
+int DeviceCommands::ConfigInt(int profile, const std::wstring& key) {
+    return ProfileSettings(db_, profile).GetInt(key);
 }
 
 void DeviceCommands::StoreInt(int profile, const std::wstring& key, int value) {
-    db_.SetConfigValue(profile, key, std::to_wstring(value));
+    ProfileSettings(db_, profile).SetInt(key, value);
 }
 
 void DeviceCommands::Pause(std::chrono::milliseconds ms) {
@@ -81,7 +77,7 @@ bool DeviceCommands::Send(Frame& frame, std::size_t length, bool wait, const cha
 
 bool DeviceCommands::SendReportRate() {
     const int profile = CurrentProfile();
-    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, L"report_rate"))};
+    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, config_key::kReportRate))};
     Frame frame = MakeWriteFrame(command::kSetReportRate, 1, payload);
     return Send(frame, kShortSubmission, false, "report rate 0x02");
 }
@@ -90,10 +86,10 @@ bool DeviceCommands::SendDpiLevels() {
     const int profile = CurrentProfile();
     const DeviceParams p = params();
     std::array<uint8_t, 2 + 4 * kSentDpiLevels> payload{};
-    payload[1] = static_cast<uint8_t>(((ConfigInt(profile, L"dpi_index") & 0x0F) << 4) |
-                                      (ConfigInt(profile, L"dpi_count") & 0x0F));
+    payload[1] = PackNibbles(ConfigInt(profile, config_key::kDpiIndex),
+                             ConfigInt(profile, config_key::kDpiCount));
     for (int n = 0; n < kSentDpiLevels; ++n) {
-        const int stored = ConfigInt(profile, LevelKey(n, L"_value").c_str());
+        const int stored = ConfigInt(profile, DpiValueKey(n));
         const int dpi = stored < p.dpi_min ? p.dpi_min : std::min(stored, p.dpi_max);
         const uint16_t raw = EncodeDpiStep(p.sensor_code, dpi);
         for (int copy = 0; copy < 2; ++copy) {
@@ -109,7 +105,7 @@ bool DeviceCommands::SendDpiColours() {
     const int profile = CurrentProfile();
     std::array<uint8_t, 3 * kSentDpiLevels> payload{};
     for (int n = 0; n < kSentDpiLevels; ++n) {
-        const auto rgb = ColourToWire(ConfigInt(profile, LevelKey(n, L"_rgb").c_str()));
+        const auto rgb = ColourToWire(ConfigInt(profile, DpiColourKey(n)));
         std::copy(rgb.begin(), rgb.end(), payload.begin() + 3 * n);
     }
     Frame frame = MakeWriteFrame(command::kSetDpiColours, 18, payload);
@@ -127,7 +123,7 @@ bool DeviceCommands::SendLighting() {
     }
     std::array<uint8_t, kPayloadSize> payload{};
     payload[0] = static_cast<uint8_t>(mode);
-    payload[1] = static_cast<uint8_t>(((light.brightness & 0x0F) << 4) | (light.speed & 0x0F));
+    payload[1] = PackNibbles(light.brightness, light.speed);
     uint8_t length = 0;
     switch (mode) {
         case 0:
@@ -162,8 +158,8 @@ bool DeviceCommands::SendLighting() {
 
 bool DeviceCommands::SendSensorOptions() {
     const int profile = CurrentProfile();
-    const int flags = ConfigInt(profile, L"sensor_flag");
-    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, L"liftoff_height")),
+    const int flags = ConfigInt(profile, config_key::kSensorFlag);
+    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, config_key::kLiftoffHeight)),
                                static_cast<uint8_t>((flags & 8) ? 1 : 0),
                                static_cast<uint8_t>((flags & 4) ? 1 : 0)};
     Frame frame = MakeWriteFrame(command::kSetSensor, 5, payload);
@@ -172,10 +168,11 @@ bool DeviceCommands::SendSensorOptions() {
 
 bool DeviceCommands::SendPowerOptions() {
     const int profile = CurrentProfile();
-    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, L"sleep_light")),
-                               static_cast<uint8_t>(ConfigInt(profile, L"move_wakeup")),
-                               static_cast<uint8_t>(ConfigInt(profile, L"move_closelight")),
-                               static_cast<uint8_t>(ConfigInt(profile, L"button_respondtime"))};
+    const uint8_t payload[] = {
+        static_cast<uint8_t>(ConfigInt(profile, config_key::kSleepLight)),
+        static_cast<uint8_t>(ConfigInt(profile, config_key::kMoveWakeup)),
+        static_cast<uint8_t>(ConfigInt(profile, config_key::kMoveCloselight)),
+        static_cast<uint8_t>(ConfigInt(profile, config_key::kButtonRespondtime))};
     Frame frame = MakeWriteFrame(command::kSetPower, 4, payload);
     return Send(frame, kLongSubmission, true, "power options 0x07");
 }
@@ -198,50 +195,51 @@ bool DeviceCommands::ReadOne(uint8_t code, Frame& reply) {
 
 void DeviceCommands::StoreRead(int profile, uint8_t code, const Frame& r) {
     switch (code) {
-        case 0x12:
-            StoreInt(profile, L"report_rate", r[4]);
-            StoreInt(profile, L"report_rate_wireless", r[4]);
+        case command::kReadReportRate:
+            StoreInt(profile, config_key::kReportRate, r[4]);
+            StoreInt(profile, config_key::kReportRateWireless, r[4]);
             break;
-        case 0x13:
-            StoreInt(profile, L"dpi_flag", r[4] & 0x0F);
-            StoreInt(profile, L"dpi_count", r[4] & 0x0F);
-            StoreInt(profile, L"dpi_index", r[4] >> 4);
+        case command::kReadDpiLevels:
+            StoreInt(profile, config_key::kDpiFlag, LowNibble(r[4]));
+            StoreInt(profile, config_key::kDpiCount, LowNibble(r[4]));
+            StoreInt(profile, config_key::kDpiIndex, HighNibble(r[4]));
             for (int n = 0; n < kSentDpiLevels; ++n) {
                 const auto raw = static_cast<uint16_t>(r[5 + 4 * n] | (r[6 + 4 * n] << 8));
                 const int dpi = DecodeDpiStep(params().sensor_code, raw);
                 if (dpi >= 50) {
-                    StoreInt(profile, LevelKey(n, L"_value"), dpi);
+                    StoreInt(profile, DpiValueKey(n), dpi);
                 }
             }
             break;
-        case 0x14:
+        case command::kReadDpiColours:
             for (int n = 0; n < kSentDpiLevels; ++n) {
-                StoreInt(profile, LevelKey(n, L"_rgb"),
+                StoreInt(profile, DpiColourKey(n),
                          ColourFromWire(r[4 + 3 * n], r[5 + 3 * n], r[6 + 3 * n]));
             }
             break;
-        case 0x15: {
+        case command::kReadLighting: {
             SetLightMode(r[4]);
             db_.SetActiveLightMode(profile, r[4]);
             LightRecord light;
             if (db_.GetLight(profile, r[4], light)) {
-                light.brightness = r[5] >> 4;
-                light.speed = r[5] & 0x0F;
+                light.brightness = HighNibble(r[5]);
+                light.speed = LowNibble(r[5]);
                 db_.UpdateLight(r[4], light);
             }
             break;
         }
-        case 0x16: {
+        case command::kReadSensor: {
             // Only bits 8 and 4 travel; the page's other option bits stay as the user set them.
-            const int kept = ConfigInt(profile, L"sensor_flag") & ~(8 | 4);
-            StoreInt(profile, L"liftoff_height", r[4]);
-            StoreInt(profile, L"sensor_flag", kept | (r[5] == 1 ? 8 : 0) | (r[6] == 1 ? 4 : 0));
+            const int kept = ConfigInt(profile, config_key::kSensorFlag) & ~(8 | 4);
+            StoreInt(profile, config_key::kLiftoffHeight, r[4]);
+            StoreInt(profile, config_key::kSensorFlag,
+                     kept | (r[5] == 1 ? 8 : 0) | (r[6] == 1 ? 4 : 0));
             break;
         }
-        case 0x17:
-            StoreInt(profile, L"sleep_light", r[4]);
-            StoreInt(profile, L"move_closelight", r[6]);
-            StoreInt(profile, L"button_respondtime", r[7]);
+        case command::kReadPower:
+            StoreInt(profile, config_key::kSleepLight, r[4]);
+            StoreInt(profile, config_key::kMoveCloselight, r[6]);
+            StoreInt(profile, config_key::kButtonRespondtime, r[7]);
             break;
         default:
             break;

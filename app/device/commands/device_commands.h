@@ -20,20 +20,6 @@
 
 namespace pellora {
 
-namespace command {
-inline constexpr uint8_t kSetReportRate = 0x02;
-inline constexpr uint8_t kSetDpiLevels = 0x03;
-inline constexpr uint8_t kSetDpiColours = 0x04;
-inline constexpr uint8_t kSetLighting = 0x05;
-inline constexpr uint8_t kSetSensor = 0x06;
-inline constexpr uint8_t kSetPower = 0x07;
-inline constexpr uint8_t kSetMacro = 0x08;
-inline constexpr uint8_t kSetButtons = 0x09;
-inline constexpr uint8_t kFactoryReset = 0x0F;
-inline constexpr uint8_t kReadFirst = 0x11;
-inline constexpr uint8_t kReadLast = 0x17;
-}  // namespace command
-
 inline constexpr std::chrono::milliseconds kStepPause{100};
 
 class DeviceCommands {
@@ -87,7 +73,7 @@ class DeviceCommands {
     int failed_sends() const { return failed_sends_.load(); }
 
   private:
-    int ConfigInt(int profile, const wchar_t* key);
+    int ConfigInt(int profile, const std::wstring& key);
     void StoreInt(int profile, const std::wstring& key, int value);
     bool Send(Frame& frame, std::size_t length, bool wait, const char* what);
     bool ReadOne(uint8_t command, Frame& reply);

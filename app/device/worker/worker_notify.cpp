@@ -3,6 +3,7 @@
 #include "base/text.h"
 #include "device/worker/device_worker.h"
 #include "platform/trace.h"
+#include "store/profile_settings.h"
 
 namespace pellora {
 
@@ -23,8 +24,8 @@ void DeviceWorker::IdlePoll() {
 }
 
 void DeviceWorker::OnDpiReport(uint8_t report) {
-    const int count = report & 0x0F;
-    const int index = report >> 4;
+    const int count = LowNibble(report);
+    const int index = HighNibble(report);
     bool count_changed = false;
     bool index_changed = false;
     {
@@ -38,14 +39,13 @@ void DeviceWorker::OnDpiReport(uint8_t report) {
     }
     const int profile = db_.GetActiveProfile();
     if (count_changed) {
-        db_.SetConfigValue(profile, L"dpi_count", std::to_wstring(count));
+        ProfileSettings(db_, profile).SetInt(config_key::kDpiCount, count);
         WithView([count](DeviceWorkerView& v) { v.ShowDpiCount(count); });
     }
     if (index_changed) {
-        db_.SetConfigValue(profile, L"dpi_index", std::to_wstring(index));
-        std::wstring text;
-        db_.GetConfigValue(profile, L"dpi_group" + std::to_wstring(index) + L"_value", text);
-        const int dpi = DUI::WToI(text);
+        ProfileSettings settings(db_, profile);
+        settings.SetInt(config_key::kDpiIndex, index);
+        const int dpi = settings.DpiLevel(index);
         bool popup = false;
         {
             std::lock_guard lock(state_mutex_);

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/profile_settings.h"
+
 namespace pellora::exchange {
 
 inline constexpr const wchar_t* kDeclaration = L"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
@@ -28,12 +30,8 @@ inline bool IsExchangeableName(std::wstring_view name) {
     return true;
 }
 
-inline std::wstring DpiValueKey(int level) {
-    return L"dpi_group" + std::to_wstring(level) + L"_value";
-}
-inline std::wstring DpiColourKey(int level) {
-    return L"dpi_group" + std::to_wstring(level) + L"_rgb";
-}
+using pellora::DpiColourKey;
+using pellora::DpiValueKey;
 inline std::wstring DpiElement(int level) {
     return L"DPI" + std::to_wstring(level + 1);
 }

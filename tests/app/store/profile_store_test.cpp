@@ -5,6 +5,7 @@
 
 #include "base/text.h"
 #include "store/default_config.h"
+#include "store/profile_settings.h"
 #include "store_fixture.h"
 
 namespace pellora {
@@ -64,6 +65,25 @@ TEST_F(ProfileStoreTest, ConfigValuesChangeOnlyForKeysTheProfileHas) {
     EXPECT_FALSE(db_.GetConfigValue(1, L"no_such_key", value));
     EXPECT_EQ(value, L"");
     EXPECT_FALSE(db_.GetConfigValue(7, L"dpi_index", value));
+}
+
+TEST_F(ProfileStoreTest, TypedSettingsKeepTheStoredText) {
+    const int profile = db_.AddProfile(ProfileInfo{.name = L"p"});
+    ProfileSettings settings(db_, profile);
+    EXPECT_EQ(settings.DpiLevel(0), 800);
+    EXPECT_EQ(settings.DpiColour(0), 0x0000FF);
+    ASSERT_TRUE(settings.SetDpiLevel(2, 1234));
+    ASSERT_TRUE(settings.SetDpiColour(5, 0x123456));
+    ASSERT_TRUE(settings.SetInt(config_key::kReportRate, 8));
+    std::wstring text;
+    db_.GetConfigValue(profile, L"dpi_group2_value", text);
+    EXPECT_EQ(text, L"1234");
+    db_.GetConfigValue(profile, L"dpi_group5_rgb", text);
+    EXPECT_EQ(text, std::to_wstring(0x123456));
+    EXPECT_EQ(settings.GetInt(config_key::kReportRate), 8);
+    // A key the profile does not have is never stored and reads as 0.
+    settings.SetInt(L"no_such_key", 5);
+    EXPECT_EQ(settings.GetInt(L"no_such_key"), 0);
 }
 
 TEST_F(ProfileStoreTest, ActiveProfileIsExactlyOneRow) {
