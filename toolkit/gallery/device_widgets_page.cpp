@@ -18,7 +18,9 @@ namespace {
 
 using namespace DUI;
 
-constexpr int kWidth = 1400;
+// Narrower than the 1400-pixel screen the screenshot script gives it, with room to the left.
+constexpr int kWidth = 1360;
+constexpr int kLeft = 20;
 constexpr int kHeight = 1080;
 
 // Most device widgets are made by the container factory: the page hosts them in one panel.
@@ -38,11 +40,9 @@ class DeviceWidgetsDialog : public MDialog {
         BuildMouse();
         Caption(L"DPIControl, DPISlider, ReporteCtrl", 780, 10);
         BuildDpi();
-        Caption(
-            L"LightSlider, CColorButton, ColorButtonEx, MPalette, CirclePalette, PaletteBar, "
-            L"CColorSelect, "
-            L"CColorPalette",
-            780, 300);
+        // Two lines: the names do not fit the column's width in one.
+        Caption(L"LightSlider, CColorButton, ColorButtonEx, MPalette,", 780, 284);
+        Caption(L"CirclePalette, PaletteBar, CColorSelect, CColorPalette", 780, 304);
         BuildColours();
         Caption(L"CDeviceList", 10, 580);
         BuildDevices();
@@ -160,15 +160,15 @@ class DeviceWidgetsDialog : public MDialog {
                                          L"Custom colour");
         named->SetColor(RGB(0, 200, 170));
 
-        auto* palette = Add<MPalette>(L"MPalette", 131, CRect(780, 405, 1170, 555));
+        auto* palette = Add<MPalette>(L"MPalette", 131, CRect(780, 405, 1130, 555));
         palette->SetSelectColor(RGB(40, 150, 255));
-        auto* wheel = Add<CirclePalette>(L"CirclePalette", 132, CRect(1185, 405, 1295, 515));
+        auto* wheel = Add<CirclePalette>(L"CirclePalette", 132, CRect(1145, 405, 1255, 515));
         wheel->SetSelectColor(RGB(255, 100, 40));
-        auto* select = Add<CColorSelect>(L"CColorSelect", 133, CRect(1300, 405, 1395, 433));
+        auto* select = Add<CColorSelect>(L"CColorSelect", 133, CRect(1260, 405, 1352, 433));
         select->SetColor(RGB(255, 100, 40));
-        auto* bar = Add<PaletteBar>(L"PaletteBar", 134, CRect(1185, 525, 1395, 545));
+        auto* bar = Add<PaletteBar>(L"PaletteBar", 134, CRect(1145, 525, 1352, 545));
         bar->SetHue(200);
-        auto* grid = Add<CColorPalette>(L"CColorPalette", 135, CRect(1300, 440, 1396, 488));
+        auto* grid = Add<CColorPalette>(L"CColorPalette", 135, CRect(1256, 440, 1352, 488));
         grid->SetColumns(4);
         grid->SetSelectColor(RGB(0, 255, 0));
     }
@@ -185,7 +185,7 @@ class DeviceWidgetsDialog : public MDialog {
         devices->SetSelectDevice(7);
 
         Caption(L"CRecordList", 1010, 580);
-        auto* steps = Add<CRecordList>(L"CRecordList", 141, CRect(1010, 610, 1390, 790));
+        auto* steps = Add<CRecordList>(L"CRecordList", 141, CRect(1010, 610, 1350, 790));
         steps->SetImage(L"img_record_bkg.png", 3);
         steps->SetItemImage(L"icon/icon_record_kind.png", 8);
         steps->SetScaleValue(1.05f);
@@ -209,7 +209,7 @@ class DeviceWidgetsDialog : public MDialog {
             gauge->SetImage(L"icon/icon_battery_bkg.png");
             gauge->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
             gauge->SetBatteryInfo(b.level, b.charging);
-            x += 74;
+            x += 66;
         }
         auto* state = dynamic_cast<CDeviceState*>(CreateControl(
             L"CDeviceState", 160, CRect(1010, 860, 1040, 888), L"Connected (2.4G)", 1, 1));
@@ -240,7 +240,7 @@ class DeviceWidgetsDialog : public MDialog {
 int RunDeviceWidgetsPage(const std::string& screenshot) {
     DeviceWidgetsDialog dialog;
     if (dialog.Create(nullptr, L"Tessel gallery: device widgets", WS_POPUP, 0,
-                      CRect(40, 20, 40 + kWidth, 20 + kHeight)) == nullptr) {
+                      CRect(kLeft, 20, kLeft + kWidth, 20 + kHeight)) == nullptr) {
         std::fprintf(stderr, "tessel-gallery: cannot create the window\n");
         return 1;
     }
