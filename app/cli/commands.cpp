@@ -44,6 +44,8 @@ const std::vector<CommandEntry>& AllCommands() {
          "attached                exit 0 when a supported device is attached"},
         {"paths", Needs::kNothing, CmdPaths,
          "paths                   the app, data and settings folders"},
+        {"autostart", Needs::kNothing, CmdAutostart,
+         "autostart [on|off]      whether the window starts when you log on"},
     };
     return kCommands;
 }

@@ -32,6 +32,7 @@ void PrintUsage();
 
 // Handlers, by group.
 int CmdPaths(Context&, const Args&);
+int CmdAutostart(Context&, const Args&);
 int CmdAttached(Context&, const Args&);
 int CmdSim(Context&, const Args&);
 int CmdDevices(Context&, const Args&);

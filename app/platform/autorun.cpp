@@ -133,6 +133,11 @@ fs::path AutostartFilePath() {
 }
 
 bool SetAutorun(bool enable) {
+    std::error_code ec;
+    return SetAutorun(enable, fs::read_symlink("/proc/self/exe", ec));
+}
+
+bool SetAutorun(bool enable, const fs::path& program) {
     const fs::path file = AutostartFilePath();
     std::error_code ec;
     if (!enable) {
@@ -141,8 +146,7 @@ bool SetAutorun(bool enable) {
         return !ec && !fs::exists(file, ec);
     }
     const std::string icon = (AppDir() / kIconInAppDir).string();
-    const std::string text =
-        AutostartEntryText(DUI::GetApplicationName(), fs::read_symlink("/proc/self/exe", ec), icon);
+    const std::string text = AutostartEntryText(DUI::GetApplicationName(), program, icon);
     if (text.empty() || !EnsureDirectory(file.parent_path())) {
         return false;
     }

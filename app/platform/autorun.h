@@ -35,6 +35,8 @@ std::filesystem::path AutostartFilePath();
 
 // For the running program. False when the entry could not be written or removed.
 bool SetAutorun(bool enable);
+// For `program` (pellora-cli switches it for the window program beside it).
+bool SetAutorun(bool enable, const std::filesystem::path& program);
 bool IsAutorunEnabled();
 
 }  // namespace pellora

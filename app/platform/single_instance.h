@@ -47,7 +47,8 @@ class SingleInstance {
     Claim TryClaim();
     // Starts answering second starts. Only after kFirst; a second call does nothing.
     bool Listen(Handler handler);
-    // Stops answering, removes the socket and releases the lock. The destructor calls it.
+    // Stops answering, removes the socket and releases the lock. The destructor calls it. Never
+    // from the handler: it waits for the listener's thread, which runs the handler.
     void Release();
 
     const std::filesystem::path& folder() const { return folder_; }

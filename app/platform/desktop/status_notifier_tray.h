@@ -21,6 +21,8 @@ class StatusNotifierTray : public Tray {
   public:
     // `bus_address` empty: the session bus. Tests pass a private bus's address.
     explicit StatusNotifierTray(TraySetup setup, std::string bus_address = {});
+    // Joins the D-Bus thread: never destroy the tray from one of its own callbacks (Remove()
+    // from there is fine).
     ~StatusNotifierTray() override;
 
     void Add() override;

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/temp_dir.h"
 
@@ -224,6 +226,33 @@ TEST_F(CliTest, EveryJsonOutputParsesWithUniqueKeys) {
             "python3 '" + checker.string() + "' '" + out.string() + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << args << ": " << r.out;
     }
+}
+
+TEST_F(CliTest, AutostartEntryStartsTheWindowProgramAndGoesAgain) {
+    // The test main points XDG_CONFIG_HOME at a temporary folder.
+    const fs::path autostart = fs::path(std::getenv("XDG_CONFIG_HOME")) / "autostart";
+    ASSERT_EQ(Run("autostart", "data", false).out, "autostart  off\n");
+    ASSERT_EQ(Run("autostart maybe", "data", false).exit_code, 2);
+
+    RunResult r = Run("autostart on", "data", false);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "autostart  on\n");
+    std::vector<fs::path> entries;
+    for (const auto& entry : fs::directory_iterator(autostart)) {
+        entries.push_back(entry.path());
+    }
+    ASSERT_EQ(entries.size(), 1u);
+    const fs::path program = fs::path(PELLORA_CLI_PATH).parent_path() / "pellora";
+    EXPECT_NE(ReadFile(entries[0]).find("Exec=\"" + program.string() + "\" -autorun\n"),
+              std::string::npos)
+        << ReadFile(entries[0]);
+    r = Run("--json autostart", "data", false);
+    EXPECT_NE(r.out.find("\"autostart\":true"), std::string::npos) << r.out;
+
+    r = Run("autostart off", "data", false);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out, "autostart  off\n");
+    EXPECT_FALSE(fs::exists(entries[0]));
 }
 
 TEST_F(CliTest, WithoutADeviceTheToolSaysSo) {
