@@ -11,6 +11,10 @@ function(pellora_layer_folder target name folder)
   set(root ${PELLORA_LAYER_INCLUDE_DIR}/${target})
   get_filename_component(parent ${root}/${name} DIRECTORY)
   file(MAKE_DIRECTORY ${parent})
+  # An older build tree may hold a folder of per-header links here.
+  if(IS_DIRECTORY ${root}/${name} AND NOT IS_SYMLINK ${root}/${name})
+    file(REMOVE_RECURSE ${root}/${name})
+  endif()
   file(CREATE_LINK ${folder} ${root}/${name} SYMBOLIC)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${root}>)
 endfunction()
@@ -19,6 +23,11 @@ endfunction()
 # lie directly in FOLDER, not its sub-folders (which belong to higher layers).
 function(pellora_layer_headers target name folder)
   set(root ${PELLORA_LAYER_INCLUDE_DIR}/${target})
+  # An older build tree may hold a link to the whole source folder here: links made through it
+  # would land in the sources and replace the headers.
+  if(IS_SYMLINK ${root}/${name})
+    file(REMOVE ${root}/${name})
+  endif()
   file(MAKE_DIRECTORY ${root}/${name})
   file(GLOB headers CONFIGURE_DEPENDS ${folder}/*.h)
   foreach(header IN LISTS headers)
