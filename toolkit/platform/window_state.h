@@ -1,6 +1,7 @@
 #pragma once
 // What the window system knows about one native window, shared with the backends.
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -42,6 +43,13 @@ struct NativeWindow {
     std::map<std::wstring, void*> props;
     std::unique_ptr<Surface> frame;
     bool trackLeave = false;
+    // TrackMouseEvent(TME_HOVER): WM_MOUSEHOVER once the pointer has rested hoverMs at
+    // hoverPoint (client coordinates); every move starts the rest again.
+    bool trackHover = false;
+    unsigned hoverMs = 0;
+    std::chrono::steady_clock::time_point hoverSince;
+    POINT hoverPoint;
+    WPARAM hoverKeys = 0;
     void* backendData = nullptr;
 };
 

@@ -160,6 +160,11 @@ void NoteInputState(const MSG& msg) {
     if (msg.message >= WM_MOUSEMOVE && msg.message <= WM_MBUTTONUP && Alive(msg.hwnd)) {
         S().cursorPos = {msg.hwnd->rect.left + GET_X_LPARAM(msg.lParam),
                          msg.hwnd->rect.top + GET_Y_LPARAM(msg.lParam)};
+        if (msg.message == WM_MOUSEMOVE) {
+            msg.hwnd->hoverSince = PlatformClock().now();
+            msg.hwnd->hoverPoint = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+            msg.hwnd->hoverKeys = msg.wParam;
+        }
     }
 }
 
@@ -198,6 +203,21 @@ bool TakeNext(MSG* out, HWND filter, bool remove, Clock::time_point cutoff) {
         }
     }
     const auto now = PlatformClock().now();
+    for (HWND w : s.windows) {
+        if (w->alive && w->thread == self && w->trackHover && Matches(MSG{w}, filter) &&
+            now - w->hoverSince >= std::chrono::milliseconds(w->hoverMs)) {
+            *out = MSG{w,
+                       WM_MOUSEHOVER,
+                       w->hoverKeys,
+                       MAKELPARAM(w->hoverPoint.x, w->hoverPoint.y),
+                       NowMs(),
+                       {}};
+            if (remove) {
+                w->trackHover = false;  // one notification per request, as the classic call
+            }
+            return true;
+        }
+    }
     WindowTimer* due = nullptr;
     for (auto& timer : s.timers) {
         if (timer.hwnd->thread == self && timer.due <= now && timer.due <= cutoff &&
@@ -1050,12 +1070,18 @@ HCURSOR GetCursor() {
     return LoadCursorW(nullptr, reinterpret_cast<const wchar_t*>(static_cast<std::uintptr_t>(id)));
 }
 
-bool TrackMouseEvent(HWND hwnd, DWORD flags, DWORD) {
+bool TrackMouseEvent(HWND hwnd, DWORD flags, DWORD hoverMs) {
     std::lock_guard lock(S().lock);
     if (!Alive(hwnd)) {
         return false;
     }
     hwnd->trackLeave = (flags & TME_LEAVE) != 0;
+    const bool hover = (flags & TME_HOVER) != 0;
+    if (hover && !hwnd->trackHover) {
+        hwnd->hoverSince = PlatformClock().now();
+    }
+    hwnd->trackHover = hover;
+    hwnd->hoverMs = hoverMs;
     return true;
 }
 
@@ -1198,6 +1224,14 @@ bool GetMessageW(MSG* msg, HWND filter) {
                 const auto left =
                     std::chrono::duration_cast<std::chrono::milliseconds>(timer.due - now) +
                     std::chrono::milliseconds(1);
+                wait = std::max(std::chrono::milliseconds(1), std::min(wait, left));
+            }
+        }
+        for (HWND w : S().windows) {
+            if (w->alive && w->thread == self && w->trackHover) {
+                const auto due = w->hoverSince + std::chrono::milliseconds(w->hoverMs);
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(due - now) +
+                                  std::chrono::milliseconds(1);
                 wait = std::max(std::chrono::milliseconds(1), std::min(wait, left));
             }
         }

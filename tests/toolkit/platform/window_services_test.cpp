@@ -203,4 +203,39 @@ TEST_F(WindowServices, UpdateWindowPaintsAtOnceAndAProcedureThatIgnoresPaintsDoe
     EXPECT_FALSE(GetUpdateRect(lazy, &pending));
 }
 
+TEST_F(WindowServices, APointerRestingOverATrackedWindowReportsHoverOnce) {
+    ManualClock clock;
+    SetPlatformClock(&clock);
+    HWND w = Make(L"hover");
+    ShowWindow(w, SW_SHOW);
+    std::vector<MSG> hovers;
+    const auto pump = [&] {
+        PumpPendingMessages([&](MSG& m) {
+            if (m.message == WM_MOUSEHOVER) {
+                hovers.push_back(m);
+            }
+            return false;
+        });
+    };
+    ASSERT_TRUE(TrackMouseEvent(w, TME_HOVER | TME_LEAVE, 400));
+    InjectMouse(w, WM_MOUSEMOVE, 30, 40, MK_LBUTTON);
+    pump();
+    clock.advance(std::chrono::milliseconds(399));
+    pump();
+    EXPECT_TRUE(hovers.empty());
+    InjectMouse(w, WM_MOUSEMOVE, 31, 41);  // a move starts the rest again
+    pump();
+    clock.advance(std::chrono::milliseconds(399));
+    pump();
+    EXPECT_TRUE(hovers.empty());
+    clock.advance(std::chrono::milliseconds(1));
+    pump();
+    ASSERT_EQ(hovers.size(), 1u);
+    EXPECT_EQ(hovers[0].lParam, MAKELPARAM(31, 41));
+    clock.advance(std::chrono::seconds(5));
+    pump();
+    EXPECT_EQ(hovers.size(), 1u);  // until asked again
+    SetPlatformClock(nullptr);
+}
+
 }  // namespace
