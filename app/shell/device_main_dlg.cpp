@@ -40,10 +40,9 @@ constexpr int kTrayMenuWidth = 140;
 
 DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 
+// The worker belongs to the core, which is torn down before this object (the worker reports
+// to the window, so it must end first): the worker is not touched here.
 DeviceMainDlg::~DeviceMainDlg() {
-    if (worker_) {
-        worker_->Stop(kWorkerStopWait);
-    }
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
