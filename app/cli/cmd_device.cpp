@@ -53,7 +53,7 @@ int CmdPaths(Context&, const Args&) {
     return kExitOk;
 }
 
-int CmdAttached(Context& ctx, const Args&) {
+std::vector<DeviceRecord> EnumerateCatalogued(Context& ctx) {
     DeviceManager& manager = DeviceManager::Instance();
     manager.ClearCatalog();
     for (const DeviceRegistration& r : ctx.catalog().registrations) {
@@ -63,7 +63,11 @@ int CmdAttached(Context& ctx, const Args&) {
     manager.CloseAllDevices();
     manager.EnumerateDevice();
     manager.SetReady();
-    return AllRecords().empty() ? kExitFailed : kExitOk;
+    return AllRecords();
+}
+
+int CmdAttached(Context& ctx, const Args&) {
+    return EnumerateCatalogued(ctx).empty() ? kExitFailed : kExitOk;
 }
 
 int CmdSim(Context& ctx, const Args& args) {

@@ -42,6 +42,9 @@ const std::vector<CommandEntry>& AllCommands() {
          "attached                exit 0 when a supported device is attached"},
         {"paths", Needs::kNothing, CmdPaths,
          "paths                   the app, data and settings folders"},
+        {"doctor", Needs::kNothing, CmdDoctor,
+         "doctor [--root DIR]     why a mouse is not seen, with the command that fixes it\n"
+         "                        (DIR: a copy of the machine's /sys, /dev and udev rules)"},
     };
     return kCommands;
 }
