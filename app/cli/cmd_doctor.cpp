@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <string>
 
+#include "base/text.h"
 #include "cli/commands.h"
 #include "cli/doctor.h"
 #include "cli/output.h"
 #include "platform/folders.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 namespace {

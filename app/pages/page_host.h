@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tessel/platform/clock.h"
+#include "base/clock.h"
 
 namespace pellora {
 

@@ -4,7 +4,7 @@
 
 #include "shell/device_main_dlg.h"
 
-#include "device/device_manager.h"
+#include "core/app_core.h"
 #include "device/worker/task_codes.h"
 #include "files/language.h"
 #include "platform/settings_file.h"
@@ -38,18 +38,12 @@ constexpr int kTrayMenuWidth = 140;
 
 }  // namespace
 
-DeviceMainDlg::DeviceMainDlg(DeviceSide side, ShellHooks hooks)
-    : side_(std::move(side)), hooks_(std::move(hooks)) {
-    if (side_.clock == nullptr) {
-        side_.clock = &DUI::Clock::Real();
-    }
-}
+DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
     if (worker_) {
         worker_->Stop(kWorkerStopWait);
     }
-    ui_queue_.Detach();
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
@@ -66,8 +60,6 @@ bool DeviceMainDlg::CreateMainWindow() {
 }
 
 int DeviceMainDlg::OnInitDialog() {
-    window_thread_ = std::this_thread::get_id();
-    ui_queue_.Attach(GetSafeHwnd(), WM_RUN_POSTED);
     MDialog::OnInitDialog();
     // From here a second start finds this window and brings it forward.
     if (hooks_.window_ready) {
@@ -82,12 +74,11 @@ int DeviceMainDlg::OnInitDialog() {
     }
     // A stored model that the catalogue still knows is kept: the device list selects it once
     // the devices are found.
-    if (FindModel(side_.catalog, ReadAppRegInt(L"DeviceType")) == nullptr) {
+    if (FindModel(core_->catalog(), ReadAppRegInt(L"DeviceType")) == nullptr) {
         WriteAppRegString(L"DeviceType", kNoModelType);
     }
-    worker_ = std::make_unique<DeviceWorker>(*side_.manager, *side_.db, *side_.clock, *this,
-                                             side_.catalog);
-    worker_->Start();
+    worker_ = &core_->worker();
+    core_->StartWorker();
     UpdateAnimationTimer();
     return 1;
 }
@@ -110,28 +101,21 @@ void DeviceMainDlg::CloseMainWindow() {
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
-    ui_queue_.Detach();
     if (device_list_ != nullptr) {
         device_list_->SetAllDeviceState(0);
     }
     DestroyWindow();
 }
 
-bool DeviceMainDlg::OnWindowThread() const {
-    return std::this_thread::get_id() == window_thread_;
-}
-
 void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
-    ui_queue_.Post(std::move(fn));
+    // Dropped unrun when the window is gone by its turn.
+    DUI::PostCallback(GetSafeHwnd(), std::move(fn));
 }
 
 // ---- window messages ----
 
 long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
     switch (msg) {
-        case WM_RUN_POSTED:
-            ui_queue_.RunPending();
-            return 0;
         case DUI::WM_SHOWWINDOW:
         case DUI::WM_SIZE: {
             const long answer = MDialog::OnWindowMessage(msg, wParam, lParam);
@@ -267,11 +251,11 @@ void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
     std::wstring name;
     const int id = static_cast<int>(profile);
     // A profile the store does not hold is never made active.
-    if (id < 1 || !side_.db->GetProfileName(id, name)) {
+    if (id < 1 || !Store().GetProfileName(id, name)) {
         return;
     }
     active_profile_ = id;
-    side_.db->SetActiveProfile(id);
+    Store().SetActiveProfile(id);
     if (auto* button = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
         button->SetTitle(name.c_str());
     }
@@ -290,7 +274,7 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
             OpenUrl(url);
         }
     };
-    const SoftwareInfo& software = side_.catalog.software;
+    const SoftwareInfo& software = core_->catalog().software;
     switch (id) {
         case kWebsiteLink:
         case kFeedbackLink:
@@ -353,7 +337,11 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
 // ---- helpers the pages use ----
 
 DeviceDatabase& DeviceMainDlg::Store() {
-    return *side_.db;
+    return core_->db();
+}
+
+DUI::Clock& DeviceMainDlg::Clock() {
+    return core_->clock();
 }
 
 void DeviceMainDlg::QueueTask(int code) {
@@ -389,6 +377,33 @@ void DeviceMainDlg::ReloadTexts() {
 
 void DeviceMainDlg::CloseTransientWindows() {
     ++transient_closes_;
+    // The program's pop-ups belong to the state that is about to change: closed as their own
+    // close button would, the message box as cancelled, the tips and drop-downs just hidden.
+    enum class Close { kPostClose, kPostCancel, kHide };
+    const struct {
+        const wchar_t* title;
+        Close how;
+    } windows[] = {
+        {L"CloseWindowTipDlg", Close::kPostClose}, {L"CustomKeyDlg", Close::kPostClose},
+        {L"WaitDlg", Close::kPostClose},           {L"Menu Window", Close::kPostClose},
+        {L"PaletteDlg", Close::kPostClose},        {L"MessageBox", Close::kPostCancel},
+        {L"KeyboardTip Window", Close::kHide},     {L"ComboWnd", Close::kHide},
+    };
+    for (const auto& w : windows) {
+        for (DUI::HWND hwnd : DUI::FindWindowsW(nullptr, w.title)) {
+            switch (w.how) {
+                case Close::kPostClose:
+                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, 0, 0);
+                    break;
+                case Close::kPostCancel:
+                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, DUI::IDCANCEL, 0);
+                    break;
+                case Close::kHide:
+                    DUI::ShowWindow(hwnd, DUI::SW_HIDE);
+                    break;
+            }
+        }
+    }
 }
 
 }  // namespace pellora

@@ -7,7 +7,7 @@
 // Threads: the worker calls the DeviceWorkerView operations on its own thread. Those that only
 // change the device list go straight to the list (it locks itself, and the worker's refresh
 // needs its answers at once); everything else is posted to the window thread through the
-// UiQueue and runs there. Nothing the worker calls waits for the window.
+// toolkit's PostCallback and runs there. Nothing the worker calls waits for the window.
 
 #include <atomic>
 #include <chrono>
@@ -25,7 +25,6 @@
 #include "pages/page_host.h"
 #include "pages/page_router.h"
 #include "shell/frame_layout.h"
-#include "shell/ui_queue.h"
 #include "tessel/core/mdialog.h"
 
 namespace DUI {
@@ -38,16 +37,8 @@ class MenuWnd;
 
 namespace pellora {
 
-class DeviceManager;
+class AppCore;
 class DeviceDatabase;
-
-// The device side the window works on.
-struct DeviceSide {
-    DeviceManager* manager = nullptr;
-    DeviceDatabase* db = nullptr;
-    DUI::Clock* clock = nullptr;
-    DeviceCatalog catalog;
-};
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -77,9 +68,12 @@ class DeviceMainDlg : public DUI::MDialog,
     // How long a tear-down waits for the worker's thread.
     static constexpr std::chrono::milliseconds kWorkerStopWait{1000};
 
-    DeviceMainDlg(DeviceSide side, ShellHooks hooks);
+    explicit DeviceMainDlg(ShellHooks hooks);
     ~DeviceMainDlg() override;
 
+    // The device side the window works on. The core is built with this window as its worker's
+    // view, so the window exists first; attach the assembled core before creating the window.
+    void AttachCore(AppCore& core) { core_ = &core; }
     // Creates the native window (title = application name) at the frame's size, centred.
     bool CreateMainWindow();
 
@@ -101,7 +95,7 @@ class DeviceMainDlg : public DUI::MDialog,
     void ShowSaveTip() override;
     int ShowMessageBox(const std::wstring& text, int buttons) override;
     std::wstring GetText(int id) const override;
-    DUI::Clock& Clock() override { return *side_.clock; }
+    DUI::Clock& Clock() override;
     void OpenUrl(const std::wstring& url) override;
     float Scale() const override { return layout_.scale; }
 
@@ -131,11 +125,14 @@ class DeviceMainDlg : public DUI::MDialog,
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
+    // How many choices in the device list the worker has carried out.
+    int DevicesOpened() const { return devices_opened_; }
     bool AnimationsRunning() const { return animation_timer_ != 0; }
     const FrameLayout& Layout() const { return layout_; }
-    DeviceWorker* Worker() { return worker_.get(); }
+    DeviceWorker* Worker() { return worker_; }
     PageRouter& Pages() { return pages_; }
-    UiQueue& Posted() { return ui_queue_; }
+    // Runs fn on the window thread (any thread may ask; it never waits).
+    void RunOnWindowThread(std::function<void()> fn) { PostToWindow(std::move(fn)); }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
     DUI::MTabCtrl* TabStrip() const { return tabs_; }
     // Visible and (for the tab strip) showing its items.
@@ -151,6 +148,8 @@ class DeviceMainDlg : public DUI::MDialog,
     void SetSelectDevice(int device_type) override;
     int GetSelectDevice() override;
     void ShowLinkCaption(int text_id) override;
+    void RefreshFinished(const RefreshOutcome& outcome) override;
+    void DeviceOpened(int device_type, int link_kind) override;
     void ShowFirmwareVersion(int release_number) override;
     void ApplyModel(const LoadedModel& model) override;
     void RefreshPages(bool lighting) override;
@@ -214,16 +213,14 @@ class DeviceMainDlg : public DUI::MDialog,
     void OnProfileNotify(unsigned kind, long profile);
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);
-    bool OnWindowThread() const;
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
-    DeviceSide side_;
+    AppCore* core_ = nullptr;
     ShellHooks hooks_;
-    UiQueue ui_queue_;
     PageRouter pages_;
-    std::unique_ptr<DeviceWorker> worker_;
-    std::thread::id window_thread_;
+    // The core's worker, started by the window's initialisation.
+    DeviceWorker* worker_ = nullptr;
     FrameLayout layout_;
 
     std::map<unsigned, DUI::MControl*> frame_;
@@ -247,6 +244,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int picture_height_ = 0;
     std::wstring firmware_url_;
     int transient_closes_ = 0;
+    int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
 };

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-#include "device/device_manager.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
 #include "store/device_database.h"
@@ -68,15 +67,19 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charge_state) {
 }
 
 void DeviceMainDlg::ShowLinkCaption(int text_id) {
-    if (OnWindowThread()) {
-        // A model opened from the device list: the caption only.
-        SetStateText(text_id);
-        return;
-    }
-    // From the worker's thread the caption ends a refresh: the view follows what it found.
-    const bool present = worker_ && worker_->Snapshot().devices_present;
-    const int kind = text_id == kTextCable ? 0 : text_id == kTextReceiver ? 1 : -1;
-    PostToWindow([this, present, kind] { ShowRefreshOutcome(present, kind); });
+    PostToWindow([this, text_id] { SetStateText(text_id); });
+}
+
+void DeviceMainDlg::RefreshFinished(const RefreshOutcome& outcome) {
+    PostToWindow(
+        [this, outcome] { ShowRefreshOutcome(outcome.devices_present, outcome.link_kind); });
+}
+
+void DeviceMainDlg::DeviceOpened(int device_type, int) {
+    PostToWindow([this, device_type] {
+        current_device_ = device_type;
+        ++devices_opened_;
+    });
 }
 
 void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
@@ -106,10 +109,10 @@ void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
 
 void DeviceMainDlg::RefreshPages(bool) {
     PostToWindow([this] {
-        if (side_.db->IsOpened()) {
-            active_profile_ = side_.db->GetActiveProfile();
+        if (Store().IsOpened()) {
+            active_profile_ = Store().GetActiveProfile();
             std::wstring name;
-            if (active_profile_ > 0 && side_.db->GetProfileName(active_profile_, name)) {
+            if (active_profile_ > 0 && Store().GetProfileName(active_profile_, name)) {
                 if (auto* b = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
                     b->SetTitle(name.c_str());
                 }

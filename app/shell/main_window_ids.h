@@ -67,8 +67,6 @@ inline constexpr DUI::UINT WM_MACRO_LIST_MENU = 1709;
 inline constexpr DUI::UINT WM_MACRO_INSERT_MENU = 1710;
 inline constexpr DUI::UINT WM_MACRO_STEP_MENU = 1711;
 inline constexpr DUI::UINT WM_RELOAD_TEXTS = 2022;
-// Work handed to the window thread by other threads (see UiQueue).
-inline constexpr DUI::UINT WM_RUN_POSTED = DUI::WM_USER + 0x300;
 
 // WM_COMMAND identifiers.
 inline constexpr DUI::WPARAM ID_TRAY_EXIT = 100;

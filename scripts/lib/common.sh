@@ -10,6 +10,7 @@ PELLORA_PACKAGES=(
   libsqlite3-dev sqlite3 libhidapi-dev libudev-dev
   libsdl2-dev libcairo2-dev libpango1.0-dev libfontconfig-dev libcurl4-openssl-dev
   libpugixml-dev libstb-dev
+  libx11-dev libxi-dev libxtst-dev
   fonts-open-sans fonts-wqy-microhei xvfb xauth libxml2-utils python3
 )
 

@@ -140,4 +140,10 @@ CString Manager::GetThemeFolder() {
     return GetExeFolder() + L"skins/" + GetTheme();
 }
 
+CString Manager::GetThemeFile(const CString& relative) {
+    CString name = relative;
+    std::replace(name.begin(), name.end(), L'\\', L'/');
+    return GetThemeFolder() + name;
+}
+
 }  // namespace DUI

@@ -23,9 +23,7 @@ DWORD Colour254(DWORD bgr) {
 }
 
 std::string ThemeFile(const wchar_t* file) {
-    std::wstring name = file;
-    std::replace(name.begin(), name.end(), L'\\', L'/');
-    return WideToUtf8(Manager::GetThemeFolder() + name);
+    return WideToUtf8(Manager::GetThemeFile(file));
 }
 
 std::unique_ptr<ImgResInfo> MakeInfo(std::unique_ptr<Image> image, int count) {

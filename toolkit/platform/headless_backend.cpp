@@ -1,7 +1,37 @@
 // Windows that exist only in memory: nothing is shown, every frame stays in the window state.
+#include <mutex>
+
 #include "platform/backend.h"
 
-namespace DUI::detail {
+namespace DUI {
+namespace {
+
+struct HeadlessDisplay {
+    std::mutex lock;
+    // A 1920 x 1080 screen at 100 % with a 40-pixel panel at the bottom.
+    int width = 1920;
+    int height = 1080;
+    UINT dpi = USER_DEFAULT_SCREEN_DPI;
+    CRect work{0, 0, 1920, 1040};
+};
+
+HeadlessDisplay& Display() {
+    static HeadlessDisplay display;
+    return display;
+}
+
+}  // namespace
+
+void SetHeadlessDisplayForTesting(int width, int height, UINT dpi, const RECT& workArea) {
+    HeadlessDisplay& d = Display();
+    std::lock_guard lock(d.lock);
+    d.width = width;
+    d.height = height;
+    d.dpi = dpi;
+    d.work = CRect(workArea);
+}
+
+namespace detail {
 namespace {
 
 class HeadlessBackend final : public Backend {
@@ -9,13 +39,26 @@ class HeadlessBackend final : public Backend {
     BackendKind Kind() const override { return BackendKind::Headless; }
     bool Create(NativeWindow*) override { return true; }
     void Destroy(NativeWindow*) override {}
-    void Show(NativeWindow*) override {}
+    void Show(NativeWindow*, bool) override {}
     void Place(NativeWindow*) override {}
     void Present(NativeWindow*, const CRect&) override {}
     bool WorkArea(RECT* rect) override {
-        // A 1920 x 1080 screen with a 40-pixel panel at the bottom.
-        *rect = CRect(0, 0, 1920, 1040);
+        HeadlessDisplay& d = Display();
+        std::lock_guard lock(d.lock);
+        *rect = d.work;
         return true;
+    }
+    bool ScreenSize(int* width, int* height) override {
+        HeadlessDisplay& d = Display();
+        std::lock_guard lock(d.lock);
+        *width = d.width;
+        *height = d.height;
+        return true;
+    }
+    UINT Dpi() override {
+        HeadlessDisplay& d = Display();
+        std::lock_guard lock(d.lock);
+        return d.dpi;
     }
     bool PerPixelAlpha() const override { return true; }
 };
@@ -26,4 +69,5 @@ std::unique_ptr<Backend> MakeHeadlessBackend() {
     return std::make_unique<HeadlessBackend>();
 }
 
-}  // namespace DUI::detail
+}  // namespace detail
+}  // namespace DUI

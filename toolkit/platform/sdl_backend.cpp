@@ -9,59 +9,26 @@
 #include <thread>
 
 #include "platform/backend.h"
+#include "platform/key_table.h"
+#include "platform/x11_desktop.h"
 #include "tessel/platform/text.h"
 
 namespace DUI::detail {
 namespace {
 
-UINT KeyToVk(SDL_Keycode key) {
-    if (key >= SDLK_a && key <= SDLK_z) {
-        return static_cast<UINT>('A' + (key - SDLK_a));
-    }
-    if (key >= SDLK_0 && key <= SDLK_9) {
-        return static_cast<UINT>(key);
-    }
-    if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return VK_F1 + static_cast<UINT>(key - SDLK_F1);
-    }
-    switch (key) {
-        case SDLK_TAB:
-            return VK_TAB;
-        case SDLK_RETURN:
-            return VK_RETURN;
-        case SDLK_ESCAPE:
-            return VK_ESCAPE;
-        case SDLK_SPACE:
-            return VK_SPACE;
-        case SDLK_BACKSPACE:
-            return VK_BACK;
-        case SDLK_DELETE:
-            return VK_DELETE;
-        case SDLK_LEFT:
-            return VK_LEFT;
-        case SDLK_RIGHT:
-            return VK_RIGHT;
-        case SDLK_UP:
-            return VK_UP;
-        case SDLK_DOWN:
-            return VK_DOWN;
-        case SDLK_HOME:
-            return VK_HOME;
-        case SDLK_END:
-            return VK_END;
-        case SDLK_PAGEUP:
-            return VK_PRIOR;
-        case SDLK_PAGEDOWN:
-            return VK_NEXT;
-        case SDLK_LSHIFT:
-        case SDLK_RSHIFT:
-            return VK_SHIFT;
-        case SDLK_LCTRL:
-        case SDLK_RCTRL:
-            return VK_CONTROL;
-        case SDLK_LALT:
-        case SDLK_RALT:
-            return VK_MENU;
+// The raw flag of a mouse button, SDL's X1 and X2 being back and forward.
+USHORT RawButtonFlag(Uint8 button, bool down) {
+    switch (button) {
+        case SDL_BUTTON_LEFT:
+            return down ? RI_MOUSE_LEFT_BUTTON_DOWN : RI_MOUSE_LEFT_BUTTON_UP;
+        case SDL_BUTTON_RIGHT:
+            return down ? RI_MOUSE_RIGHT_BUTTON_DOWN : RI_MOUSE_RIGHT_BUTTON_UP;
+        case SDL_BUTTON_MIDDLE:
+            return down ? RI_MOUSE_MIDDLE_BUTTON_DOWN : RI_MOUSE_MIDDLE_BUTTON_UP;
+        case SDL_BUTTON_X1:
+            return down ? RI_MOUSE_BUTTON_4_DOWN : RI_MOUSE_BUTTON_4_UP;
+        case SDL_BUTTON_X2:
+            return down ? RI_MOUSE_BUTTON_5_DOWN : RI_MOUSE_BUTTON_5_UP;
         default:
             return 0;
     }
@@ -115,13 +82,17 @@ class SdlBackend final : public Backend {
         w->backendData = nullptr;
     }
 
-    void Show(NativeWindow* w) override {
+    void Show(NativeWindow* w, bool activate) override {
         auto* window = static_cast<SDL_Window*>(w->backendData);
         if (!w->visible) {
             SDL_HideWindow(window);
             return;
         }
-        SDL_ShowWindow(window);
+        if (activate || (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN) != 0 ||
+            !X11ShowWithoutActivation(window)) {
+            SDL_SetHint(SDL_HINT_WINDOW_NO_ACTIVATION_WHEN_SHOWN, activate ? "0" : "1");
+            SDL_ShowWindow(window);
+        }
         if (w->showState == 1) {
             SDL_MinimizeWindow(window);
         } else {
@@ -160,6 +131,15 @@ class SdlBackend final : public Backend {
 
     void Raise(NativeWindow* w) override {
         SDL_RaiseWindow(static_cast<SDL_Window*>(w->backendData));
+    }
+
+    void ForceRaise(NativeWindow* w) override {
+        auto* window = static_cast<SDL_Window*>(w->backendData);
+        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_MINIMIZED) != 0) {
+            SDL_RestoreWindow(window);
+        }
+        SDL_RaiseWindow(window);
+        X11ForceActivate(window);
     }
 
     void Present(NativeWindow* w, const CRect& rect) override {
@@ -237,9 +217,42 @@ class SdlBackend final : public Backend {
         return true;
     }
 
+    bool ScreenSize(int* width, int* height) override {
+        SDL_DisplayMode mode;
+        if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+            return false;
+        }
+        *width = mode.w;
+        *height = mode.h;
+        return true;
+    }
+
+    UINT Dpi() override {
+        // The desktop's scale setting, not the monitor's physical density: that is what the
+        // start-up's scaling decision asks about.
+        if (const UINT dpi = X11DesktopDpi(); dpi != 0) {
+            return dpi;
+        }
+        return USER_DEFAULT_SCREEN_DPI;
+    }
+
     bool PerPixelAlpha() const override { return false; }
 
     int PollIntervalMs() const override { return 5; }
+
+    bool GlobalCursorPos(POINT* point) override {
+        int x = 0;
+        int y = 0;
+        SDL_GetGlobalMouseState(&x, &y);
+        *point = POINT{x, y};
+        return true;
+    }
+
+    std::wstring KeyLabel(unsigned usage) override {
+        const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(usage));
+        const char* name = key != SDLK_UNKNOWN ? SDL_GetKeyName(key) : "";
+        return Utf8ToWide(name != nullptr ? name : "");
+    }
 
     bool PumpEvents() override {
         if (std::this_thread::get_id() != thread_) {
@@ -321,6 +334,12 @@ class SdlBackend final : public Backend {
                     return false;
                 }
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+                if (const USHORT flag = RawButtonFlag(e.button.button, down); flag != 0) {
+                    const CRect r = WindowRectForBackend(w);
+                    DeliverRawInput(
+                        RawMouseButton(flag, POINT{r.left + e.button.x, r.top + e.button.y}),
+                        false);
+                }
                 const bool dbl = down && e.button.clicks >= 2 && e.button.clicks % 2 == 0;
                 UINT msg = 0;
                 if (e.button.button == SDL_BUTTON_LEFT) {
@@ -353,15 +372,26 @@ class SdlBackend final : public Backend {
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 HWND w = Find(e.key.windowID);
-                const UINT vk = KeyToVk(e.key.keysym.sym);
-                if (w == nullptr || vk == 0) {
+                const bool down = e.type == SDL_KEYDOWN;
+                const bool repeat = e.key.repeat != 0;
+                DeliverRawInput(RawKeyFromUsage(e.key.keysym.scancode, down, repeat), false);
+                const KeyRow* row = KeyByUsage(e.key.keysym.scancode);
+                if (w == nullptr || row == nullptr) {
+                    return false;
+                }
+                KeyRow key = *row;
+                if (key.vkNoNumLock != 0 && (e.key.keysym.mod & KMOD_NUM) == 0) {
+                    // The keypad without Num Lock: the navigation key, on the same scan code.
+                    key.vk = key.vkNoNumLock;
+                }
+                if (key.vk == VK_NONE) {
                     return false;
                 }
                 const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-                const bool down = e.type == SDL_KEYDOWN;
                 const UINT msg =
                     alt ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
-                return PostFromBackend(w, msg, vk, e.key.repeat != 0 ? 0x40000001 : 1);
+                return PostFromBackend(w, msg, GenericVk(key.vk),
+                                       KeyLParam(key, down, repeat, alt));
             }
             case SDL_TEXTINPUT: {
                 HWND w = Find(e.text.windowID);

@@ -34,6 +34,9 @@ struct NativeWindow {
 
     CRect invalid;
     bool erase = false;
+    // Counts BeginPaint calls: a WM_PAINT whose procedure never began a paint is validated
+    // after it, one that did keeps whatever was invalidated while it painted.
+    unsigned paints = 0;
 
     long userData = 0;
     std::map<std::wstring, void*> props;

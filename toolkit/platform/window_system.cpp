@@ -1,16 +1,19 @@
 // The window system: native windows, the per-thread queues, window timers and input state.
 // One lock guards all of it; window procedures are always called with the lock released.
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/key_table.h"
 #include "tessel/platform/window.h"
 
 namespace DUI {
@@ -40,6 +43,11 @@ struct ClassInfo {
     std::wstring name;
 };
 
+struct Callback {
+    HWND hwnd;
+    std::function<void()> fn;
+};
+
 struct State {
     std::recursive_mutex lock;
     std::unique_ptr<detail::Backend> backend;
@@ -53,6 +61,8 @@ struct State {
     HWND focus = nullptr;
     POINT cursorPos;
     int cursor = 32512;
+    std::map<std::uint64_t, Callback> callbacks;  // by the id WM_DUI_CALLBACK carries
+    std::uint64_t nextCallback = 1;
 };
 
 State& S() {
@@ -105,15 +115,30 @@ std::uint64_t NowMs() {
                                           .count());
 }
 
+// Keeps the key's state, and for Shift, Ctrl and Alt the state of the side the scan code names;
+// the generic code stays down while either side is.
+void NoteKey(const MSG& msg, bool down) {
+    const UINT vk = msg.wParam & 0xFF;
+    g_keys[vk] = down;
+    const unsigned scan = static_cast<unsigned>(msg.lParam >> KF_SCANCODE_SHIFT) & 0xFF;
+    const detail::KeyRow* row = detail::KeyByScan(scan, (msg.lParam & KF_EXTENDED) != 0);
+    if (row == nullptr || row->vk == vk || detail::GenericVk(row->vk) != vk) {
+        return;
+    }
+    g_keys[row->vk] = down;
+    const UINT left = detail::KeyByVk(vk)->vk;  // VK_LSHIFT, VK_LCONTROL, VK_LMENU
+    g_keys[vk] = g_keys[left].load() || g_keys[left + 1].load();
+}
+
 void NoteInputState(const MSG& msg) {
     switch (msg.message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
-            g_keys[msg.wParam & 0xFF] = true;
+            NoteKey(msg, true);
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
-            g_keys[msg.wParam & 0xFF] = false;
+            NoteKey(msg, false);
             break;
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
@@ -194,10 +219,22 @@ void Send(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     SendMessageW(hwnd, msg, wParam, lParam);
 }
 
+// Moves the window to the top of the z-order the searches walk.
+void MoveToTop(HWND hwnd) {
+    auto& windows = S().windows;
+    if (const auto it = std::find(windows.begin(), windows.end(), hwnd); it != windows.end()) {
+        windows.erase(it);
+        windows.push_back(hwnd);
+    }
+}
+
 void Activate(HWND hwnd) {
     HWND previous = nullptr;
     {
         std::lock_guard lock(S().lock);
+        if (hwnd != nullptr) {
+            MoveToTop(hwnd);
+        }
         if (S().foreground == hwnd) {
             return;
         }
@@ -370,12 +407,22 @@ bool DestroyWindow(HWND hwnd) {
     ShowWindow(hwnd, SW_HIDE);
     SendMessageW(hwnd, WM_DESTROY, 0, 0);
     SendMessageW(hwnd, WM_NCDESTROY, 0, 0);
+    // Declared before the lock: the dropped callbacks' captures are released after it.
+    std::vector<Callback> dropped;
     std::lock_guard lock(S().lock);
     State& s = S();
     if (!hwnd->alive) {
         return true;
     }
     hwnd->alive = false;
+    for (auto it = s.callbacks.begin(); it != s.callbacks.end();) {
+        if (it->second.hwnd == hwnd) {
+            dropped.push_back(std::move(it->second));
+            it = s.callbacks.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (s.capture == hwnd) {
         s.capture = nullptr;
         Backend().Capture(false);
@@ -411,13 +458,10 @@ LRESULT DefWindowProcW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow(hwnd);
             return 0;
-        case WM_PAINT: {
-            std::lock_guard lock(S().lock);
-            if (Alive(hwnd)) {
-                hwnd->invalid.SetRectEmpty();
-            }
+        case WM_PAINT:
+            // Validated by DispatchMessageW when no paint began: emptying the region here
+            // would also drop requests made while the procedure painted.
             return 0;
-        }
         case WM_ERASEBKGND:
         case WM_NCACTIVATE:
             return 1;
@@ -486,6 +530,9 @@ bool ShowWindow(HWND hwnd, int cmd) {
                 activate = true;
                 break;
         }
+        if ((hwnd->exStyle & WS_EX_NOACTIVATE) != 0) {
+            activate = false;
+        }
         if (hwnd->showState != oldState && hwnd->showState != 2) {
             sized = true;
         }
@@ -494,7 +541,7 @@ bool ShowWindow(HWND hwnd, int cmd) {
             hwnd->erase = true;
         }
         rect = hwnd->rect;
-        Backend().Show(hwnd);
+        Backend().Show(hwnd, activate && hwnd->enabled);
     }
     if (cmd == SW_SHOWMAXIMIZED) {
         MINMAXINFO info;
@@ -797,6 +844,18 @@ bool SetForegroundWindow(HWND hwnd) {
     return true;
 }
 
+bool BringWindowToTop(HWND hwnd) {
+    {
+        std::lock_guard lock(S().lock);
+        if (!Alive(hwnd)) {
+            return false;
+        }
+        Backend().ForceRaise(hwnd);
+    }
+    Activate(hwnd);
+    return true;
+}
+
 HWND SetFocus(HWND hwnd) {
     std::lock_guard lock(S().lock);
     HWND old = S().focus;
@@ -847,11 +906,27 @@ bool GetUpdateRect(HWND hwnd, RECT* rect) {
     return !hwnd->invalid.IsRectEmpty();
 }
 
+bool UpdateWindow(HWND hwnd) {
+    {
+        std::lock_guard lock(S().lock);
+        if (!Alive(hwnd)) {
+            return false;
+        }
+        if (hwnd->invalid.IsRectEmpty() || !hwnd->visible) {
+            return true;
+        }
+    }
+    MSG msg{hwnd, WM_PAINT, 0, 0, NowMs(), {}};
+    DispatchMessageW(&msg);
+    return true;
+}
+
 HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
     std::lock_guard lock(S().lock);
     if (!Alive(hwnd) || ps == nullptr) {
         return nullptr;
     }
+    ++hwnd->paints;
     ps->rcPaint = hwnd->invalid;
     ps->fErase = hwnd->erase;
     hwnd->invalid.SetRectEmpty();
@@ -938,7 +1013,9 @@ bool GetCursorPos(POINT* point) {
         return false;
     }
     std::lock_guard lock(S().lock);
-    *point = S().cursorPos;
+    if (!Backend().GlobalCursorPos(point)) {
+        *point = S().cursorPos;
+    }
     return true;
 }
 
@@ -994,6 +1071,46 @@ bool GetMonitorWorkArea(HWND, RECT* rect) {
     return GetWorkArea(rect);
 }
 
+int GetSystemMetrics(int index) {
+    if (index != SM_CXSCREEN && index != SM_CYSCREEN) {
+        return 0;
+    }
+    int width = 0;
+    int height = 0;
+    std::lock_guard lock(S().lock);
+    if (!Backend().ScreenSize(&width, &height)) {
+        return 0;
+    }
+    return index == SM_CXSCREEN ? width : height;
+}
+
+UINT GetDisplayDpi() {
+    std::lock_guard lock(S().lock);
+    const UINT dpi = Backend().Dpi();
+    return dpi != 0 ? dpi : USER_DEFAULT_SCREEN_DPI;
+}
+
+// ---- finding windows ----
+
+std::vector<HWND> FindWindowsW(const wchar_t* className, const wchar_t* title) {
+    std::vector<HWND> found;
+    std::lock_guard lock(S().lock);
+    const auto& windows = S().windows;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        HWND w = *it;
+        if (w->alive && (className == nullptr || w->className == className) &&
+            (title == nullptr || w->title == title)) {
+            found.push_back(w);
+        }
+    }
+    return found;
+}
+
+HWND FindWindowW(const wchar_t* className, const wchar_t* title) {
+    const std::vector<HWND> found = FindWindowsW(className, title);
+    return found.empty() ? nullptr : found.front();
+}
+
 // ---- messages ----
 
 bool PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1013,6 +1130,19 @@ bool PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 bool PostThreadMessageToCurrent(UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(nullptr, msg, wParam, lParam);
+}
+
+bool PostCallback(HWND hwnd, std::function<void()> fn) {
+    if (!fn) {
+        return false;
+    }
+    std::lock_guard lock(S().lock);
+    if (!Alive(hwnd)) {
+        return false;
+    }
+    const std::uint64_t id = S().nextCallback++;
+    S().callbacks.emplace(id, Callback{hwnd, std::move(fn)});
+    return PostMessageW(hwnd, WM_DUI_CALLBACK, static_cast<WPARAM>(id), 0);
 }
 
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -1082,12 +1212,35 @@ LRESULT DispatchMessageW(const MSG* msg) {
     if (msg == nullptr || msg->hwnd == nullptr) {
         return 0;
     }
-    const LRESULT result = SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_DUI_CALLBACK) {
+        std::function<void()> fn;
+        {
+            std::lock_guard lock(S().lock);
+            const auto it = S().callbacks.find(static_cast<std::uint64_t>(msg->wParam));
+            if (it == S().callbacks.end() || it->second.hwnd != msg->hwnd) {
+                return 0;
+            }
+            fn = std::move(it->second.fn);
+            S().callbacks.erase(it);
+        }
+        fn();
+        return 0;
+    }
+    unsigned paintsBefore = 0;
     if (msg->message == WM_PAINT) {
-        // A procedure that ignores WM_PAINT must not make the loop spin.
         std::lock_guard lock(S().lock);
         if (Alive(msg->hwnd)) {
+            paintsBefore = msg->hwnd->paints;
+        }
+    }
+    const LRESULT result = SendMessageW(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    if (msg->message == WM_PAINT) {
+        // A procedure that ignores WM_PAINT must not make the loop spin; one that painted took
+        // its region in BeginPaint, and what was invalidated since is still to paint.
+        std::lock_guard lock(S().lock);
+        if (Alive(msg->hwnd) && msg->hwnd->paints == paintsBefore) {
             msg->hwnd->invalid.SetRectEmpty();
+            msg->hwnd->erase = false;
         }
     }
     return result;
@@ -1164,7 +1317,14 @@ bool InjectWheel(HWND hwnd, int delta, int clientX, int clientY) {
 }
 
 bool InjectKey(HWND hwnd, UINT msg, UINT key) {
-    return PostMessageW(hwnd, msg, key, 1);
+    const detail::KeyRow* row = detail::KeyByVk(key);
+    if (row == nullptr) {
+        return PostMessageW(hwnd, msg, key, 1);
+    }
+    const bool down = msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN;
+    const bool repeat = down && (GetKeyState(static_cast<int>(row->vk)) & 0x8000) != 0;
+    return PostMessageW(hwnd, msg, detail::GenericVk(row->vk),
+                        detail::KeyLParam(*row, down, repeat, msg == WM_SYSKEYDOWN));
 }
 
 void SetKeyStateForTesting(UINT key, bool down) {
@@ -1172,6 +1332,11 @@ void SetKeyStateForTesting(UINT key, bool down) {
 }
 
 namespace detail {
+
+std::wstring BackendKeyLabel(unsigned usage) {
+    std::lock_guard lock(S().lock);
+    return ::DUI::Backend().KeyLabel(usage);
+}
 
 bool PostFromBackend(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return PostMessageW(hwnd, msg, wParam, lParam);

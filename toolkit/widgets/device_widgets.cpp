@@ -624,6 +624,10 @@ void CDeviceState::DrawControl(HDC& hdc, CRect) {
             std::lock_guard lock(m_imageLock);
             if (m_background.Loaded()) {
                 m_background.Draw(g, 0, CRect(0, 0, r.Width(), r.Height()));
+            } else if (const ImgResInfo* info = GetImageInfo(); info != nullptr && info->image) {
+                // The usual SetImage(file, states): its first state stretched over the label.
+                g.DrawImage(info->image.get(), CRect(0, 0, r.Width(), r.Height()), 0, 0,
+                            info->frameWidth, info->frameHeight);
             }
         }
         if (!caption.empty()) {

@@ -2,6 +2,7 @@
 #include "tessel/controls/buttons.h"
 #include "controls_fixture.h"
 #include "tessel/controls/static_controls.h"
+#include "tessel/controls/strip.h"
 
 using namespace DUI;
 using tessel_test::ControlsTest;
@@ -9,6 +10,39 @@ using tessel_test::ControlsTest;
 namespace {
 
 class Buttons : public ControlsTest {};
+
+TEST_F(Buttons, AnIconButtonPlacesTextAndIconRelativeToItself) {
+    // The profile button: 150 x 26, text over most of it, the arrow at the right.
+    WritePicture("icon/icon_arrow.png", 14, 12, {0xFFE02020, 0xFFE02020, 0xFFE02020, 0xFFE02020});
+    auto* button = Make<CIconButton>(L"CIconButton", 10, CRect(200, 100, 350, 126), L"Profile");
+    ASSERT_NE(button, nullptr);
+    ASSERT_EQ(button->SetIconImage(L"icon\\icon_arrow.png", 4), 1);
+    button->SetTextRect(CRect(0, 0, 130, 26), CRect(110, 12, 124, 24));
+    dialog_.GetPaintManager().Invalidate();
+    Pump();
+    const auto frame = GetWindowFrame(hwnd());
+    EXPECT_EQ(frame->GetPixel(200 + 117, 100 + 18), 0xFFE02020u);
+    EXPECT_NE(frame->GetPixel(200 + 105, 100 + 18), 0xFFE02020u);
+    int textPixels = 0;
+    for (int y = 100; y < 126; ++y) {
+        for (int x = 200; x < 310; ++x) {
+            textPixels += frame->GetPixel(x, y) == 0xFFFFFFFFu ? 1 : 0;
+        }
+    }
+    EXPECT_GT(textPixels, 20);
+}
+
+TEST_F(Buttons, ThemeNamesWithBackslashesLoadThroughEveryLoader) {
+    WritePicture("icon/icon_battery_bkg.png", 6, 6, {0xFF102030, 0xFF405060});
+    ImageStrip strip;
+    EXPECT_TRUE(strip.Load(L"icon\\icon_battery_bkg.png", 2));
+    EXPECT_EQ(strip.FrameWidth(), 6);
+    EXPECT_TRUE(strip.Load(L"icon/icon_battery_bkg.png", 2));
+    auto* button = Make<MButton>(L"MButton", 11, CRect(10, 10, 110, 40), L"OK");
+    EXPECT_EQ(button->SetIconImage(L"icon\\icon_battery_bkg.png", 2), 1);
+    EXPECT_EQ(button->SetImage(L"icon\\icon_battery_bkg.png", 2), 1);
+    EXPECT_EQ(button->SetIconImage(L"icon\\missing.png", 2), 0);
+}
 
 TEST_F(Buttons, PressMoveOutAndReleaseOutsideReportsThePressButNoClick) {
     auto* button = Make<MButton>(L"MButton", 10, CRect(10, 10, 110, 40), L"OK");

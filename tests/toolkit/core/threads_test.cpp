@@ -1,5 +1,6 @@
 // The device worker and the timer thread change controls while the window thread paints and
 // routes input. Run under ThreadSanitizer, this is where races show.
+#include <functional>
 #include <thread>
 
 #include "headless_fixture.h"
@@ -90,6 +91,93 @@ TEST_F(Threads, ARepaintRequestedByTheWorkerStillRefreshesLaterOverlappingSiblin
     EXPECT_EQ(over->renders, overRenders + 1);
     EXPECT_EQ(apart->renders, apartRenders);
     EXPECT_EQ(GetWindowFrame(dialog.GetSafeHwnd())->GetPixel(20, 20), 0xFF0000FFu);
+}
+
+// A box that runs a hook while it is drawn, as a control that changes a neighbour or resizes
+// itself during a paint does.
+class HookedBox : public Box {
+  public:
+    using Box::Box;
+    void DrawControl(HDC& hdc, CRect rect) override {
+        Box::DrawControl(hdc, rect);
+        if (duringDraw) {
+            auto hook = std::move(duringDraw);
+            duringDraw = nullptr;
+            hook();
+        }
+    }
+    std::function<void()> duringDraw;
+};
+
+TEST_F(Threads, ARepaintRequestedWhileTheWindowPaintsIsNotLost) {
+    RecordingDialog dialog;
+    OpenDialog(dialog, 300, 200);
+    auto* painting = new HookedBox(&dialog, 1, CRect(10, 10, 60, 60), L"", 1, 1);
+    dialog.GetPaintManager().AddControl(painting, 1);
+    auto* other =
+        static_cast<Box*>(dialog.CreateControl(L"TestBox", 2, CRect(200, 10, 250, 60), L"", 1, 1));
+    dialog.GetPaintManager().Invalidate();
+    Pump();
+    painting->duringDraw = [other] {
+        other->fill = 0xFF0000FF;
+        other->UpdateControl(1, 0);
+    };
+    painting->UpdateControl(1, 0);  // paints the first box only; it changes the second
+    Pump();
+    EXPECT_EQ(GetWindowFrame(dialog.GetSafeHwnd())->GetPixel(220, 30), 0xFF0000FFu);
+}
+
+// A box the high-resolution timer thread recolours and repaints on each of its first `steps`
+// ticks.
+class TickingBox : public Box {
+  public:
+    using Box::Box;
+    int OnControlTimer() override {
+        if (step < steps) {
+            ++step;
+            fill = 0xFF000000u | (0x100u * static_cast<DWORD>(step.load()));
+            UpdateControl(1, 0);
+        }
+        return Box::OnControlTimer();
+    }
+    int steps = 50;
+    std::atomic<int> step{0};
+};
+
+TEST_F(Threads, TheLastChangeOfTheWorkerAndTheTimerThreadIsWhatTheWindowShows) {
+    RecordingDialog dialog;
+    OpenDialog(dialog, 300, 200);
+    auto* fromWorker =
+        static_cast<Box*>(dialog.CreateControl(L"TestBox", 1, CRect(10, 10, 60, 60), L"", 1, 1));
+    auto* fromTimer = new TickingBox(&dialog, 2, CRect(100, 10, 150, 60), L"", 1, 1);
+    dialog.GetPaintManager().AddControl(fromTimer, 1);
+    Pump();
+    constexpr int kChanges = 50;
+    fromTimer->SetRunTimer(1);
+    fromTimer->AddMTimer();
+    const unsigned timer = dialog.SetMTimer(1);
+    ASSERT_NE(timer, 0u);
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int i = 1; i <= kChanges; ++i) {
+            fromWorker->fill = 0xFF000000u | static_cast<DWORD>(i);
+            fromWorker->UpdateControl(1, 0);
+            std::this_thread::yield();
+        }
+        done = true;
+    });
+    // The window thread paints all along, while both threads repaint.
+    ASSERT_TRUE(pellora::testing::WaitFor([&] {
+        Pump();
+        return done && fromTimer->step == kChanges;
+    }));
+    worker.join();
+    dialog.KillMTimer(timer);
+    Pump();
+    const auto frame = GetWindowFrame(dialog.GetSafeHwnd());
+    EXPECT_EQ(frame->GetPixel(30, 30), 0xFF000000u | kChanges);
+    EXPECT_EQ(frame->GetPixel(120, 30), 0xFF000000u | (0x100u * kChanges));
+    dialog.DestroyWindow();
 }
 
 TEST(PlatformThreads, PostingFromAnotherThreadWakesAWaitingLoop) {

@@ -202,6 +202,31 @@ TEST_F(DeviceWidgets, TheConnectionCaptionWidensItselfBeforeDrawing) {
     EXPECT_EQ(state->GetRect().left, 100);
 }
 
+TEST_F(DeviceWidgets, TheConnectionCaptionDrawsTheFirstStateOfItsImage) {
+    WritePicture("img_area.png", 10, 10, {0xFF2040A0, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
+    auto* state = MakeTop<CDeviceState>(L"CDeviceState", 92, CRect(100, 400, 200, 430));
+    ASSERT_NE(state, nullptr);
+    ASSERT_EQ(state->SetImage(L"img_area.png", 4), 1);
+    const auto frame = Frame();
+    EXPECT_EQ(frame->GetPixel(105, 405), 0xFF2040A0u);
+    EXPECT_EQ(frame->GetPixel(195, 425), 0xFF2040A0u);
+}
+
+TEST_F(DeviceWidgets, ACaptionThatWidensItselfIsDrawnAtItsNewWidthInTheSamePass) {
+    WritePicture("img_area.png", 10, 10, {0xFF2040A0, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
+    auto* state = MakeTop<CDeviceState>(L"CDeviceState", 92, CRect(100, 400, 140, 430), L"On");
+    ASSERT_NE(state, nullptr);
+    state->SetImage(L"img_area.png", 4);
+    Frame();
+    // One request, one pump: the resize during the paint asks for the paint that draws it.
+    state->SetTitle(L"Connected through the 2.4G receiver");
+    state->UpdateControl(1, 0);
+    Pump();
+    const CRect r = state->GetRect();
+    ASSERT_GT(r.Width(), 200);
+    EXPECT_EQ(GetWindowFrame(hwnd())->GetPixel(r.right - 2, r.top + 2), 0xFF2040A0u);
+}
+
 TEST_F(DeviceWidgets, OfferedDeviceViewsAreMadeByTheContainerFactory) {
     auto* tile = Make<CDeviceCtrl>(L"CDeviceCtrl", 93, CRect(10, 10, 150, 150), L"VX7");
     ASSERT_NE(tile, nullptr);

@@ -357,7 +357,12 @@ void CIconButton::RenderState(Graphics& g, int state, const CRect& slot) {
         MRender::DrawImageFrame(g, info->image.get(), slot, std::min(state, frames - 1) * fw, 0, fw,
                                 info->image->GetHeight(), m_frameSize);
     }
-    CRect iconRect = LocalRect(m_iconRect, slot);
+    // Control-relative rectangles, moved onto the state's slot of the cached strip.
+    const auto inSlot = [&slot](CRect r) {
+        r.OffsetRect(slot.left, slot.top);
+        return r;
+    };
+    CRect iconRect = inSlot(m_iconRect);
     if (m_iconRect.IsRectEmpty()) {
         const int size = std::min(m_icon.FrameHeight(), slot.Height());
         iconRect =
@@ -367,7 +372,7 @@ void CIconButton::RenderState(Graphics& g, int state, const CRect& slot) {
     m_icon.Draw(g, std::min(state, m_icon.Count() - 1), iconRect);
     CRect text = m_textRect.IsRectEmpty()
                      ? CRect(iconRect.right + 4, slot.top, slot.right, slot.bottom)
-                     : LocalRect(m_textRect, slot);
+                     : inSlot(m_textRect);
     TextFormat f;
     f.hAlign = m_hAlign;
     f.vAlign = DT_VCENTER;

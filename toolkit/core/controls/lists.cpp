@@ -357,7 +357,7 @@ int MTabCtrl::InsertItem(unsigned id, const wchar_t* text, const wchar_t* imageF
     info.page = page;
     info.frameCount = frameCount == -1 ? 3 : std::max(1, frameCount);
     if (imageFile != nullptr && *imageFile != L'\0') {
-        if (auto image = MRender::LoadImageFromFile(Manager::GetThemeFolder() + imageFile)) {
+        if (auto image = MRender::LoadImageFromFile(Manager::GetThemeFile(imageFile))) {
             info.frameWidth = image->GetWidth() / info.frameCount;
             info.frameHeight = image->GetHeight();
             info.image = std::move(image);

@@ -42,7 +42,7 @@ int LoadingWnd::LoadGifImage(const wchar_t* file) {
     if (file == nullptr) {
         return 0;
     }
-    auto frames = LoadAnimationFile(WideToUtf8(Manager::GetThemeFolder() + file));
+    auto frames = LoadAnimationFile(WideToUtf8(Manager::GetThemeFile(file)));
     if (frames.empty()) {
         return 0;
     }

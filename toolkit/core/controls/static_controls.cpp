@@ -284,7 +284,7 @@ int CGifPicture::SetImage(const wchar_t* file, int count) {
     if (file == nullptr) {
         return 0;
     }
-    auto frames = LoadAnimationFile(WideToUtf8(Manager::GetThemeFolder() + file));
+    auto frames = LoadAnimationFile(WideToUtf8(Manager::GetThemeFile(file)));
     if (frames.empty()) {
         return 0;
     }

@@ -12,7 +12,7 @@ bool ImageStrip::Load(const wchar_t* file, int count) {
     if (file == nullptr || *file == L'\0') {
         return false;
     }
-    auto image = MRender::LoadImageFromFile(Manager::GetThemeFolder() + file);
+    auto image = MRender::LoadImageFromFile(Manager::GetThemeFile(file));
     if (!image) {
         return false;
     }

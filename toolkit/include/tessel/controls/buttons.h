@@ -108,6 +108,8 @@ class CIconButton : public MButton {
   public:
     CIconButton(MObject* parent, unsigned id, CRect rect, const wchar_t* caption, int visible,
                 int enabled);
+    // Both rectangles are relative to the control's top-left corner; empty ones are placed
+    // automatically (icon at the left, text after it).
     void SetTextRect(CRect text, CRect icon);
     void SetTextButtonColor(Color normal, Color hover, Color pressed, Color disabled);
 

@@ -39,6 +39,9 @@ class Manager {
     static void SetExeFolder(CString folder);
     // Executable folder + "skins/" + GetTheme().
     static CString GetThemeFolder();
+    // A theme-relative name as every caller writes it ("icon\\icon_battery_bkg.png") made a
+    // path in the theme folder: the one rule every theme loader goes through.
+    static CString GetThemeFile(const CString& relative);
 
     static int m_fontwidth;
 };

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "tessel/platform/clock.h"
 #include "tessel/platform/messages.h"
@@ -91,15 +92,24 @@ inline constexpr DWORD LWA_COLORKEY = 1;
 inline constexpr DWORD LWA_ALPHA = 2;
 bool SetLayeredWindowAttributes(HWND hwnd, DWORD colorKey, BYTE alpha, DWORD flags);
 
+// Windows shown with SW_SHOWNOACTIVATE or SW_SHOWNA, or carrying WS_EX_NOACTIVATE, never take
+// the focus from the window in front (a game keeps its keyboard while a pop-up shows).
 HWND GetForegroundWindow();
 bool SetForegroundWindow(HWND hwnd);
+// Raises and activates the window even when the display would rather flash it: a second start
+// of the program brings the first one's window forward this way.
+bool BringWindowToTop(HWND hwnd);
 HWND SetFocus(HWND hwnd);
 HWND GetFocus();
 HWND GetActiveWindow();
 
 // ---- painting ----
+// Safe from any thread. A request made while the window paints survives the paint: the region
+// taken by BeginPaint is the one painted, anything invalidated after it is painted next.
 bool InvalidateRect(HWND hwnd, const RECT* rect, bool erase);
 bool GetUpdateRect(HWND hwnd, RECT* rect);
+// Paints now (a WM_PAINT sent on the caller's thread) when the window has an invalid region.
+bool UpdateWindow(HWND hwnd);
 struct PAINTSTRUCT {
     HDC hdc = nullptr;
     bool fErase = false;
@@ -141,10 +151,35 @@ bool TrackMouseEvent(HWND hwnd, DWORD flags, DWORD hoverMs);
 bool GetWorkArea(RECT* rect);
 // Work area of the display nearest the window.
 bool GetMonitorWorkArea(HWND hwnd, RECT* rect);
+// SM_CXSCREEN and SM_CYSCREEN: the primary display's size in pixels (0 for other indexes).
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
+// The primary display's effective dots per inch: 96 at 100 %, 120 at 125 %, 144 at 150 %...
+inline constexpr UINT USER_DEFAULT_SCREEN_DPI = 96;
+UINT GetDisplayDpi();
+// What the headless backend reports as its display (tests of the start-up's DPI decision and of
+// pop-up placement). The default is a 1920 x 1080 screen at 96 DPI with a 40-pixel panel below.
+void SetHeadlessDisplayForTesting(int width, int height, UINT dpi, const RECT& workArea);
+
+// ---- finding windows ----
+// Top-level windows of this process, topmost first: className and title must match exactly
+// where given (null matches any). FindWindowW returns the first, or null.
+HWND FindWindowW(const wchar_t* className, const wchar_t* title);
+std::vector<HWND> FindWindowsW(const wchar_t* className, const wchar_t* title);
 
 // ---- messages ----
+// Safe from any thread: the message is queued for the thread that owns hwnd.
 bool PostMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 bool PostThreadMessageToCurrent(UINT msg, WPARAM wParam, LPARAM lParam);
+// Runs fn on the thread that owns hwnd, in order with the messages posted to it (as
+// WM_DUI_CALLBACK, handled by DispatchMessageW). Safe from any thread; the way for the worker
+// and the timer thread to do window work. False when hwnd is not a window; fn is dropped
+// unrun when the window is destroyed before its turn.
+bool PostCallback(HWND hwnd, std::function<void()> fn);
+// Unlike the classic call, the target's procedure runs here, on the caller's thread, at once:
+// there is no hand-over to the window's thread. From a worker or timer thread use PostMessageW
+// or PostCallback instead.
 LRESULT SendMessageW(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int code);
 // false on WM_QUIT.

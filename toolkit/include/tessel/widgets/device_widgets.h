@@ -137,6 +137,7 @@ class CDeviceState : public MControlFont {
     CDeviceState(MObject* parent, unsigned id, CRect rect, const wchar_t* caption, int visible,
                  int enabled = 1, int responsive = 1);
 
+    // A background of its own; without one, the first state of SetImage's strip is drawn.
     int SetBkgImage(const wchar_t* file);
     void SetCaption(const wchar_t* caption) { SetTitle(caption); }
     // The width the caption asks for: its text width plus 30.
