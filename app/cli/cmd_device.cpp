@@ -54,7 +54,7 @@ int CmdPaths(Context&, const Args&) {
     return kExitOk;
 }
 
-int CmdAttached(Context& ctx, const Args&) {
+std::vector<DeviceRecord> EnumerateCatalogued(Context& ctx) {
     DeviceManager& manager = ctx.manager();
     manager.ClearCatalog();
     for (const DeviceRegistration& r : ctx.catalog().registrations) {
@@ -64,7 +64,11 @@ int CmdAttached(Context& ctx, const Args&) {
     manager.CloseAllDevices();
     manager.EnumerateDevice();
     manager.SetReady();
-    return AllRecords(ctx).empty() ? kExitFailed : kExitOk;
+    return AllRecords(ctx);
+}
+
+int CmdAttached(Context& ctx, const Args&) {
+    return EnumerateCatalogued(ctx).empty() ? kExitFailed : kExitOk;
 }
 
 int CmdSim(Context& ctx, const Args& args) {

@@ -46,6 +46,9 @@ const std::vector<CommandEntry>& AllCommands() {
          "paths                   the app, data and settings folders"},
         {"autostart", Needs::kNothing, CmdAutostart,
          "autostart [on|off]      whether the window starts when you log on"},
+        {"doctor", Needs::kNothing, CmdDoctor,
+         "doctor [--root DIR]     why a mouse is not seen, with the command that fixes it\n"
+         "                        (DIR: a copy of the machine's /sys, /dev and udev rules)"},
     };
     return kCommands;
 }

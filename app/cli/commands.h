@@ -48,6 +48,11 @@ int CmdPower(Context&, const Args&);
 int CmdLight(Context&, const Args&);
 int CmdKey(Context&, const Args&);
 int CmdMacro(Context&, const Args&);
+int CmdDoctor(Context&, const Args&);
+
+// Opens every attached interface of the catalogue without the worker and reads each mouse's
+// information block; the records of what was found.
+std::vector<DeviceRecord> EnumerateCatalogued(Context& ctx);
 
 // Button assignment shared by `key` and `macro bind`.
 bool MacroExists(Context& ctx, int id);

@@ -34,11 +34,12 @@ FrameLayout LayoutFrame(DUI::CRect client, int picture_width, int picture_height
     f.custom_key = DUI::CRect(custom_left, 80 + scaled(50), custom_left + 600, b - 50);
     f.system = DUI::CRect(1, 50, r - 1, b - 40);
     f.device_list = DUI::CRect(300, 200, r - 300, b - 100);
-    const int no_device_width = scaled(500);
+    // Wide and tall enough for the connect prompt and the pellora-cli doctor hint below it.
+    const int no_device_width = scaled(720);
     const int no_device_left = l + (r - l - no_device_width) / 2;
     const int no_device_top = scaled(200);
     f.no_device = DUI::CRect(no_device_left, no_device_top, no_device_left + no_device_width,
-                             no_device_top + scaled(80));
+                             no_device_top + scaled(110));
     f.caption = DUI::CRect(l, t, r, t + kCaptionBandHeight);
     return f;
 }

@@ -174,6 +174,7 @@ void DeviceMainDlg::BuildFrame(CRect client) {
         text->SetFontWidth(kNoDeviceFontSize);
         text->SetTextColor(kFrameTextColour);
         text->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
+        text->EnableMultiLine(1);
     }
     SetCaptionRect(CRect(0, 0, client.Width(), kCaptionBandHeight));
     EnableWndDrag(1);
@@ -223,7 +224,9 @@ void DeviceMainDlg::ApplyFrameTexts() {
         reset->SetTitle(text(kTextReset).c_str());
     }
     if (auto* no_device = As<DUI::MControlFont>(Frame(kNoDeviceText))) {
-        no_device->SetTitle(text(kTextNoDevice).c_str());
+        // A mouse that is plugged in but not seen is nearly always a missing udev rule or
+        // permission; the command says which and how to mend it.
+        no_device->SetTitle((text(kTextNoDevice) + L"\n" + text(kTextDoctorHint)).c_str());
     }
     if (device_list_ != nullptr) {
         device_list_->SetVersionDesc(text(kTextVersionCaption).c_str());

@@ -108,6 +108,7 @@ enum Text : int {
     kTextTabLighting = 75,
     kTextTabMouse = 76,
     kTextReset = 558,
+    kTextDoctorHint = 800,  // the no-device view's pointer to pellora-cli doctor
 };
 
 }  // namespace pellora::mainwnd

@@ -2,7 +2,7 @@
 // scroll-bar thumbs. Run by the build; the same inputs always give the same bytes.
 //
 //   pellora-theme --app DIR --resources DIR --font-semibold TTF --font-bold TTF
-//                 [--contact-sheet FILE] [--preview FILE]
+//                 [--contact-sheet FILE] [--preview FILE] [--hicolor DIR --icon-name NAME]
 #include <cairo.h>
 
 #include <cstdio>
@@ -15,6 +15,7 @@
 #include "catalog.h"
 #include "contact_sheet.h"
 #include "draw.h"
+#include "hicolor_icons.h"
 #include "preview.h"
 
 namespace fs = std::filesystem;
@@ -98,8 +99,8 @@ bool WriteIconFile(const fs::path& path) {
 }
 
 struct Options {
-    fs::path app, resources, contact_sheet, preview;
-    std::string semibold, bold;
+    fs::path app, resources, contact_sheet, preview, hicolor;
+    std::string semibold, bold, icon_name;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -118,12 +119,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.contact_sheet = value;
         } else if (key == "--preview") {
             o.preview = value;
+        } else if (key == "--hicolor") {
+            o.hicolor = value;
+        } else if (key == "--icon-name") {
+            o.icon_name = value;
         } else {
             return false;
         }
     }
     return argc % 2 == 1 && !o.app.empty() && !o.resources.empty() && !o.bold.empty() &&
-           !o.semibold.empty();
+           !o.semibold.empty() && o.hicolor.empty() == o.icon_name.empty();
 }
 
 int Run(const Options& o) {
@@ -178,6 +183,9 @@ int Run(const Options& o) {
     if (!o.preview.empty()) {
         ok = WritePreview(sheet, o.preview) && ok;
     }
+    if (!o.hicolor.empty()) {
+        ok = WriteHicolorIcons(o.hicolor, o.icon_name) && ok;
+    }
     for (auto& entry : sheet) {
         cairo_surface_destroy(entry.surface);
     }
@@ -192,7 +200,8 @@ int main(int argc, char** argv) {
     if (!Parse(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: pellora-theme --app DIR --resources DIR --font-semibold TTF "
-                     "--font-bold TTF [--contact-sheet FILE] [--preview FILE]\n");
+                     "--font-bold TTF [--contact-sheet FILE] [--preview FILE] "
+                     "[--hicolor DIR --icon-name NAME]\n");
         return 2;
     }
     return Run(options);

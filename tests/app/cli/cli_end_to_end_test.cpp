@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fake_machine.h"
 #include "support/temp_dir.h"
 
 namespace pellora::testing {
@@ -260,6 +261,28 @@ TEST_F(CliTest, WithoutADeviceTheToolSaysSo) {
     const RunResult r = Run("rate 500", "data", false);
     EXPECT_NE(r.exit_code, 0);
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CliTest, DoctorChecksTheMachineAndAsksTheMouseForItsModel) {
+    FakeMachine machine;
+    machine.AddHidraw("hidraw1", 0x1209, 0x5A01, 2);
+    machine.AddRule("usr/lib/udev/rules.d", "70-pellora.rules", kShippedRuleText);
+    RunResult r = Run("doctor --root '" + machine.root().string() + "'");
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("ok    hidraw1: VX7 Wireless (1209:5A01): this user may open it"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("reported model code VX07: VX7 Wireless"), std::string::npos) << r.out;
+
+    // An empty machine: every failure on its own line with its fix below it.
+    FakeMachine bare;
+    r = Run("--json doctor --root '" + bare.root().string() + "'");
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_EQ(r.out.rfind("{\"ok\":false,\"findings\":[", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("\"fix\":\"sudo modprobe hidraw\""), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("/udev/70-pellora.rules"), std::string::npos) << r.out;
+
+    EXPECT_EQ(Run("doctor --root").exit_code, 2);
 }
 
 }  // namespace

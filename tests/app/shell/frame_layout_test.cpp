@@ -26,10 +26,10 @@ TEST(FrameLayout, DesignSizeAndHalfHeight) {
         CRect pages;
         CRect profile;
     } cases[] = {
-        {1300, 788, 1.0f, CRect(430, 130, 1030, 738), CRect(400, 200, 900, 280),
+        {1300, 788, 1.0f, CRect(430, 130, 1030, 738), CRect(290, 200, 1010, 310),
          CRect(180, 80, 1280, 738), CRect(1130, 750, 1280, 776)},
         // Half height: scaled lengths halve, the custom-key panel starts at x = 305.
-        {1300, 394, 0.5f, CRect(305, 105, 905, 344), CRect(525, 100, 775, 140),
+        {1300, 394, 0.5f, CRect(305, 105, 905, 344), CRect(470, 100, 830, 155),
          CRect(180, 80, 1280, 344), CRect(1130, 356, 1280, 382)},
     };
     for (const auto& c : cases) {

@@ -442,6 +442,20 @@ TEST_F(MainWindowTest, ReloadTextsFollowsTheLanguage) {
     SetCurrentLanguage(kLanguageEnglish);
 }
 
+TEST_F(MainWindowTest, TheNoDeviceViewNamesTheDoctorInEachLanguage) {
+    Start();
+    auto* hint = dynamic_cast<DUI::MControlFont*>(window->GetControl(kNoDeviceText));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_TRUE(Shown(kNoDeviceText));
+    for (const int language : {kLanguageEnglish, kLanguageChineseSimplified}) {
+        SetCurrentLanguage(language);
+        Send(WM_RELOAD_TEXTS, 0, 0);
+        EXPECT_EQ(hint->GetTitle(), GetText(kTextNoDevice) + L"\n" + GetText(kTextDoctorHint));
+        EXPECT_NE(hint->GetTitle().find(L"pellora-cli doctor"), std::wstring::npos);
+    }
+    SetCurrentLanguage(kLanguageEnglish);
+}
+
 // ---- links ----
 
 TEST_F(MainWindowTest, LinkButtonsOpenTheConfiguredAddresses) {
