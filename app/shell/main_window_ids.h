@@ -96,11 +96,13 @@ enum Text : int {
     kTextMinimiseTip = 6,
     kTextSettingsTip = 11,
     kTextExit = 12,
+    kTextDeviceVersion = 16,
     kTextVersionCaption = 15,
     kTextNoDeviceState = 50,
     kTextCable = 51,
     kTextReceiver = 52,
     kTextNoDevice = 56,
+    kTextNoDeviceOnline = 57,
     kTextProfile = 61,
     kTextTabHome = 71,
     kTextTabKeys = 72,
@@ -109,6 +111,13 @@ enum Text : int {
     kTextTabLighting = 75,
     kTextTabMouse = 76,
     kTextReset = 558,
+    kTextNotice = 576,
+    kTextAbout = 720,
+    kTextProfileFiles = 721,
+    kTextImportProfile = 722,
+    kTextExportProfile = 723,
+    kTextImportFailed = 724,
+    kTextExportFailed = 725,
 };
 
 }  // namespace pellora::mainwnd
