@@ -3,10 +3,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include "base/clock.h"
+#include "base/text.h"
 #include "device/device_manager.h"
 #include "sim_bus.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 
 namespace {
 

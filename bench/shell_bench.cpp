@@ -16,17 +16,14 @@
 #include <filesystem>
 #include <thread>
 
-#include "device/device_manager.h"
-#include "files/app_config.h"
-#include "files/device_catalog.h"
+#include "base/text.h"
+#include "core/app_core.h"
 #include "files/language.h"
 #include "platform/folders.h"
 #include "shell/device_main_dlg.h"
 #include "sim_bus.h"
 #include "sim_models.h"
-#include "store/device_database.h"
 #include "tessel/core/manager.h"
-#include "tessel/platform/text.h"
 #include "tessel/platform/window.h"
 
 namespace {
@@ -37,7 +34,7 @@ using namespace pellora;
 constexpr std::chrono::seconds kIdleSpan{3};
 
 struct Session {
-    Session() : bus(DUI::Clock::Real()), manager(bus, DUI::Clock::Real()) {
+    Session() {
         DUI::UseBackend(DUI::BackendKind::Headless);
         folder = fs::temp_directory_path() / ("pellora-bench-shell-" + std::to_string(::getpid()));
         fs::create_directories(folder / "config");
@@ -45,29 +42,40 @@ struct Session {
                           .data_dir = folder / "data",
                           .config_dir = folder / "config"});
         DUI::Manager::SetExeFolder(DUI::Utf8ToWide(PELLORA_BENCH_APP_DIR "/"));
-        for (const sim::SimModel& m : sim::DefaultModels()) {
-            bus.AddMouse(m);
-        }
-        bus.Plug(1, sim::Link::kCable);
     }
     ~Session() {
         ConfigureFolders({});
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    std::unique_ptr<DeviceMainDlg> Open() {
-        ReadAppConfig();
+    // A fresh core on the simulated mouse (plugged by cable) and the window on it.
+    void Open() {
+        auto bus = std::make_unique<sim::SimulatedBus>(DUI::Clock::Real());
+        for (const sim::SimModel& m : sim::DefaultModels()) {
+            bus->AddMouse(m);
+        }
+        bus->Plug(1, sim::Link::kCable);
+        window = std::make_unique<DeviceMainDlg>(ShellHooks{});
+        AppCoreOptions options;
+        options.backend = std::move(bus);
+        options.view = window.get();
+        core = std::make_unique<AppCore>(std::move(options));
+        std::string error;
+        core->Assemble(error);
         ChooseLanguage(kLanguageEnglish);
-        auto window = std::make_unique<DeviceMainDlg>(
-            DeviceSide{&manager, &db, &DUI::Clock::Real(), ReadDeviceCatalog()}, ShellHooks{});
+        window->AttachCore(*core);
         window->CreateMainWindow();
-        return window;
+    }
+    void Close() {
+        window->CloseMainWindow();
+        DUI::MWindow::PumpUntilIdle();
+        core.reset();
+        window.reset();
     }
 
     fs::path folder;
-    sim::SimulatedBus bus;
-    DeviceManager manager;
-    DeviceDatabase db;
+    std::unique_ptr<DeviceMainDlg> window;
+    std::unique_ptr<AppCore> core;
 };
 
 double ProcessCpuSeconds() {
@@ -79,14 +87,12 @@ double ProcessCpuSeconds() {
 void ColdStartToFirstFrame(benchmark::State& state) {
     Session session;
     for (auto _ : state) {
-        auto window = session.Open();
-        window->ShowWindow(DUI::SW_SHOW);
+        session.Open();
+        session.window->ShowWindow(DUI::SW_SHOW);
         DUI::MWindow::PumpUntilIdle();
-        benchmark::DoNotOptimize(DUI::GetWindowFrame(window->GetSafeHwnd()));
+        benchmark::DoNotOptimize(DUI::GetWindowFrame(session.window->GetSafeHwnd()));
         state.PauseTiming();
-        window->CloseMainWindow();
-        DUI::MWindow::PumpUntilIdle();
-        window.reset();
+        session.Close();
         state.ResumeTiming();
     }
 }
@@ -95,7 +101,8 @@ BENCHMARK(ColdStartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5)->
 void IdleCpu(benchmark::State& state) {
     const bool shown = state.range(0) != 0;
     Session session;
-    auto window = session.Open();
+    session.Open();
+    DeviceMainDlg* window = session.window.get();
     window->ShowWindow(shown ? DUI::SW_SHOW : DUI::SW_HIDE);
     // Let the start-up read finish before measuring the idle time.
     window->Worker()->WaitUntilIdle(std::chrono::seconds(30));
@@ -119,8 +126,7 @@ void IdleCpu(benchmark::State& state) {
         stopper.join();
     }
     state.counters["cpu_percent"] = percent;
-    window->CloseMainWindow();
-    DUI::MWindow::PumpUntilIdle();
+    session.Close();
 }
 BENCHMARK(IdleCpu)->ArgName("shown")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond);
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "tessel/platform/text.h"
+#include "base/text.h"
 
 static void BM_Utf8ToWide(benchmark::State& state) {
     std::string text;

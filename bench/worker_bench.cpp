@@ -10,13 +10,13 @@
 #include <chrono>
 #include <filesystem>
 
+#include "base/clock.h"
+#include "base/text.h"
 #include "device/commands/device_commands.h"
 #include "device/commands/encodings.h"
 #include "device/device_manager.h"
 #include "sim_bus.h"
 #include "store/init_profiles.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "files/xml_doc.h"
 #include "files/xml_encoding.h"
-#include "tessel/platform/text.h"
 
 namespace {
 

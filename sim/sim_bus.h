@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "device/hid_backend.h"
 #include "device/hotplug.h"
 #include "onboard_memory.h"
 #include "sim_models.h"
-#include "tessel/platform/clock.h"
 
 namespace pellora::sim {
 

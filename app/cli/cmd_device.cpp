@@ -2,13 +2,13 @@
 
 #include <cstdio>
 
+#include "base/app_name.h"
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "device/commands/encodings.h"
 #include "platform/folders.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 
@@ -29,8 +29,8 @@ std::string ModelName(const Context& ctx, int type) {
     return entry != nullptr ? Utf8(entry->name) : std::string();
 }
 
-std::vector<DeviceRecord> AllRecords() {
-    DeviceManager& manager = DeviceManager::Instance();
+std::vector<DeviceRecord> AllRecords(Context& ctx) {
+    DeviceManager& manager = ctx.manager();
     const int current = manager.GetCurrentDeviceType();
     manager.SetCurrentDeviceType(0);
     std::vector<DeviceRecord> records;
@@ -54,7 +54,7 @@ int CmdPaths(Context&, const Args&) {
 }
 
 int CmdAttached(Context& ctx, const Args&) {
-    DeviceManager& manager = DeviceManager::Instance();
+    DeviceManager& manager = ctx.manager();
     manager.ClearCatalog();
     for (const DeviceRegistration& r : ctx.catalog().registrations) {
         manager.AddCatalogEntry(r.vendor_id, r.product_id, r.path, r.device_type, r.mode,
@@ -63,7 +63,7 @@ int CmdAttached(Context& ctx, const Args&) {
     manager.CloseAllDevices();
     manager.EnumerateDevice();
     manager.SetReady();
-    return AllRecords().empty() ? kExitFailed : kExitOk;
+    return AllRecords(ctx).empty() ? kExitFailed : kExitOk;
 }
 
 int CmdSim(Context& ctx, const Args& args) {
@@ -91,8 +91,8 @@ int CmdDevices(Context& ctx, const Args& args) {
     if (!args.empty()) {
         return ctx.Fail(kExitBadArgument, "devices takes no arguments");
     }
-    const std::vector<DeviceRecord> records = AllRecords();
-    const int current = DeviceManager::Instance().GetCurrentDeviceType();
+    const std::vector<DeviceRecord> records = AllRecords(ctx);
+    const int current = ctx.manager().GetCurrentDeviceType();
     Json list = Json::Array();
     for (const DeviceRecord& r : records) {
         const std::string link = r.mode == kModeReceiver ? "receiver" : "cable";
@@ -132,7 +132,7 @@ int CmdShow(Context& ctx, const Args& args) {
     if (store != kExitOk && store != kExitNoModel) {
         return store;
     }
-    DeviceManager& manager = DeviceManager::Instance();
+    DeviceManager& manager = ctx.manager();
     const WorkerSnapshot snapshot = ctx.worker().Snapshot();
     const int kind = manager.GetLinkKind();
     int release = 0;
@@ -142,7 +142,7 @@ int CmdShow(Context& ctx, const Args& args) {
     out.Add("application", Json::String(Utf8(DUI::GetApplicationName())));
     out.Add("app_folder", Json::String(AppDir().string()));
     out.Add("data_folder", Json::String(DataDir().string()));
-    out.Add("settings", Json::String(SettingsFilePath().string()));
+    out.Add("settings_file", Json::String(SettingsFilePath().string()));
     Json dev = Json::Object();
     dev.Add("model", Json::String(Utf8(ctx.model().name)));
     dev.Add("type", Json::Number(ctx.model().device_type));

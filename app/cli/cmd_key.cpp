@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "device/commands/button_table.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 

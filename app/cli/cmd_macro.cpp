@@ -3,12 +3,13 @@
 
 #include <cstdio>
 
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
 #include "device/commands/button_table.h"
+#include "files/exchange/exchange_format.h"
 #include "files/exchange/macro_exchange.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 
@@ -62,6 +63,9 @@ int CmdMacro(Context& ctx, const Args& args) {
     if (sub == "new" && args.size() == 2) {
         if (args[1].empty() || !DUI::IsValidUtf8(args[1])) {
             return ctx.Fail(kExitBadArgument, "bad macro name");
+        }
+        if (!exchange::IsExchangeableName(DUI::Utf8ToWide(args[1]))) {
+            return ctx.Fail(kExitBadArgument, "bad macro name: it holds a control character");
         }
         id = db.AddMacro(DUI::Utf8ToWide(args[1]));
         if (id <= 0)
@@ -126,10 +130,8 @@ int CmdMacro(Context& ctx, const Args& args) {
             steps[i].position = static_cast<int>(i);
             steps[i].timestamp = static_cast<int>(i);
         }
-        {
-            auto hold = db.Lock();
-            db.DeleteMacroSteps(id);
-            db.AddMacroSteps(steps);
+        if (!db.ReplaceMacroSteps(id, steps)) {
+            return ctx.Fail(kExitFailed, "could not store the steps of macro %d", id);
         }
         // Buttons playing this macro get it again.
         KeyList keys;

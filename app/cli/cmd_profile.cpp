@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "base/text.h"
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "files/exchange/exchange_format.h"
 #include "files/exchange/profile_exchange.h"
 #include "files/language.h"
 #include "store/init_profiles.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::cli {
 
@@ -73,6 +74,9 @@ int CmdProfile(Context& ctx, const Args& args) {
             return code;
         if (args[2].empty() || !DUI::IsValidUtf8(args[2])) {
             return ctx.Fail(kExitBadArgument, "bad profile name");
+        }
+        if (!exchange::IsExchangeableName(DUI::Utf8ToWide(args[2]))) {
+            return ctx.Fail(kExitBadArgument, "bad profile name: it holds a control character");
         }
         if (!ctx.db().RenameProfile(id, DUI::Utf8ToWide(args[2]))) {
             return ctx.Fail(kExitFailed, "could not rename profile %d", id);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "tessel/platform/text.h"
+#include "base/text.h"
 
 namespace pellora::cli {
 

@@ -37,10 +37,9 @@ int main(int argc, char** argv) {
 
     pellora::ApplyGlobalOptions(parsed.options);
     Context ctx(parsed.options);
-    if (!ctx.SetUpHidLayer()) {
+    if (!ctx.Assemble()) {
         return kExitBadArgument;
     }
-    ctx.ReadConfiguration();
     if (entry->needs == Needs::kNothing) {
         return entry->handler(ctx, command_args);
     }

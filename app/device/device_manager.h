@@ -23,10 +23,10 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "device/frame.h"
 #include "device/hid_backend.h"
 #include "device/hotplug.h"
-#include "tessel/platform/clock.h"
 
 namespace pellora {
 

@@ -2,11 +2,11 @@
 
 #include <set>
 
+#include "base/app_name.h"
+#include "base/text.h"
 #include "files/language.h"
 #include "files/xml_doc.h"
 #include "platform/folders.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

@@ -2,10 +2,10 @@
 
 #include <climits>
 
+#include "base/text.h"
 #include "files/xml_doc.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

@@ -1,10 +1,10 @@
 #include "files/device_description.h"
 
+#include "base/text.h"
 #include "files/device_catalog.h"
 #include "files/language.h"
 #include "files/xml_doc.h"
 #include "platform/folders.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <mutex>
 
+#include "base/text.h"
 #include "files/locale_language.h"
 #include "files/profile_string.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

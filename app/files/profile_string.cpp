@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/text.h"
 #include "files/xml_encoding.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <new>
 
+#include "base/text.h"
 #include "files/xml_entities.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

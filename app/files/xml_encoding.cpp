@@ -8,8 +8,8 @@
 #include <cwctype>
 #include <vector>
 
+#include "base/text.h"
 #include "files/xml_entities.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

@@ -198,6 +198,11 @@ std::wstring DecodeCharRefs(std::wstring_view text) {
     return out;
 }
 
+bool IsXmlChar(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 std::wstring EscapeXml(std::wstring_view text) {
     std::wstring out;
     out.reserve(text.size() + text.size() / 8);
@@ -218,8 +223,22 @@ std::wstring EscapeXml(std::wstring_view text) {
             case L'"':
                 out += L"&quot;";
                 break;
+            // As references, so that a reader does not turn them into spaces in an attribute.
+            case L'\t':
+                out += L"&#9;";
+                break;
+            case L'\n':
+                out += L"&#10;";
+                break;
+            case L'\r':
+                out += L"&#13;";
+                break;
             default:
-                out.push_back(c);
+                // XML 1.0 has no way to write the other control characters, not even as a
+                // reference: leave them out so the file stays well-formed.
+                if (IsXmlChar(static_cast<char32_t>(c))) {
+                    out.push_back(c);
+                }
         }
     }
     return out;

@@ -17,7 +17,11 @@ std::wstring DecodeCharRefs(std::wstring_view text);
 char32_t LookupEntity(std::wstring_view name);
 std::size_t EntityCount();
 
-// Writes <, &, >, ' and " as references; everything else is copied.
+// A character XML 1.0 allows in a document.
+bool IsXmlChar(char32_t c);
+
+// Writes <, &, >, ', " and tab, line feed and carriage return as references, leaves out the
+// characters XML 1.0 does not allow (the other control characters), and copies the rest.
 std::wstring EscapeXml(std::wstring_view text);
 
 }  // namespace pellora

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "tessel/platform/clock.h"
+#include "base/clock.h"
 
 namespace DUI {
 class MControl;
@@ -61,7 +61,7 @@ class PageHost {
     // with.
     virtual void RememberDpiSelection(int count, int index) = 0;
     // The on-screen DPI pop-up, when the model shows it.
-    virtual void ShowDpiPopup(int dpi) = 0;
+    virtual void ShowDpiTip(int dpi) = 0;
     // A control of the frame by its identifier: another page's container (a page may add
     // controls to a container it does not own), the device picture.
     virtual DUI::MControl* FrameControl(unsigned id) const = 0;

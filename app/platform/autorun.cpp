@@ -7,9 +7,8 @@
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
 #include "platform/settings_file.h"
-#include "tessel/core/manager.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/text.h"
+#include "base/app_name.h"
+#include "base/text.h"
 
 namespace fs = std::filesystem;
 
@@ -139,7 +138,9 @@ bool SetAutorun(bool enable) {
         fs::remove(file, ec);
         return !ec && !fs::exists(file, ec);
     }
-    const std::string icon = DUI::WideToUtf8(DUI::Manager::GetThemeFolder() + kIconFileName);
+    // The theme's program icon, where the toolkit finds the theme: <app folder>/skins/theme1/.
+    const std::string icon =
+        (AppDir() / "skins" / "theme1" / DUI::WideToUtf8(kIconFileName)).string();
     const std::string text =
         AutostartEntryText(DUI::GetApplicationName(), fs::read_symlink("/proc/self/exe", ec), icon);
     if (text.empty() || !EnsureDirectory(file.parent_path())) {

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <system_error>
 
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 

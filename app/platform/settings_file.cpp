@@ -5,9 +5,9 @@
 #include <mutex>
 #include <sstream>
 
+#include "base/text.h"
 #include "platform/atomic_file.h"
 #include "platform/folders.h"
-#include "tessel/platform/text.h"
 
 namespace fs = std::filesystem;
 

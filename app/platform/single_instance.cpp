@@ -16,7 +16,7 @@
 #include <system_error>
 
 #include "platform/trace.h"
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 

@@ -4,6 +4,7 @@
 
 #include "shell/device_main_dlg.h"
 
+#include "core/app_core.h"
 #include "device/commands/encodings.h"
 #include "device/device_manager.h"
 #include "device/worker/task_codes.h"
@@ -43,12 +44,7 @@ constexpr int kTrayMenuWidth = 140;
 
 }  // namespace
 
-DeviceMainDlg::DeviceMainDlg(DeviceSide side, ShellHooks hooks)
-    : side_(std::move(side)), hooks_(std::move(hooks)) {
-    if (side_.clock == nullptr) {
-        side_.clock = &DUI::Clock::Real();
-    }
-}
+DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
     if (worker_) {
@@ -71,7 +67,6 @@ bool DeviceMainDlg::CreateMainWindow() {
 }
 
 int DeviceMainDlg::OnInitDialog() {
-    window_thread_ = std::this_thread::get_id();
     ui_queue_.Attach(GetSafeHwnd(), WM_RUN_POSTED);
     MDialog::OnInitDialog();
     // From here a second start finds this window and brings it forward.
@@ -87,13 +82,12 @@ int DeviceMainDlg::OnInitDialog() {
     }
     // A stored model that the catalogue still knows is kept: the device list selects it once
     // the devices are found.
-    if (FindModel(side_.catalog, ReadAppRegInt(L"DeviceType")) == nullptr) {
+    if (FindModel(core_->catalog(), ReadAppRegInt(L"DeviceType")) == nullptr) {
         WriteAppRegString(L"DeviceType", kNoModelType);
     }
-    worker_ = std::make_unique<DeviceWorker>(*side_.manager, *side_.db, *side_.clock, *this,
-                                             side_.catalog);
+    worker_ = &core_->worker();
     CreatePopups();
-    worker_->Start();
+    core_->StartWorker();
     UpdateAnimationTimer();
     return 1;
 }
@@ -122,10 +116,6 @@ void DeviceMainDlg::CloseMainWindow() {
     }
     DestroyPopups();
     DestroyWindow();
-}
-
-bool DeviceMainDlg::OnWindowThread() const {
-    return std::this_thread::get_id() == window_thread_;
 }
 
 void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
@@ -300,7 +290,7 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
             OpenUrl(url);
         }
     };
-    const SoftwareInfo& software = side_.catalog.software;
+    const SoftwareInfo& software = core_->catalog().software;
     switch (id) {
         case kWebsiteLink:
         case kFeedbackLink:
@@ -370,7 +360,11 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
 // ---- helpers the pages use ----
 
 DeviceDatabase& DeviceMainDlg::Store() {
-    return *side_.db;
+    return core_->db();
+}
+
+DUI::Clock& DeviceMainDlg::Clock() {
+    return core_->clock();
 }
 
 void DeviceMainDlg::QueueTask(int code) {

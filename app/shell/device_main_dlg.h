@@ -38,20 +38,12 @@ class MenuWnd;
 
 namespace pellora {
 
-class DeviceManager;
+class AppCore;
 class DeviceDatabase;
 class DPIMsgDlg;
 class SaveWaitDlg;
 class CUIMessageBox;
 class DpiPage;
-
-// The device side the window works on.
-struct DeviceSide {
-    DeviceManager* manager = nullptr;
-    DeviceDatabase* db = nullptr;
-    DUI::Clock* clock = nullptr;
-    DeviceCatalog catalog;
-};
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -89,9 +81,12 @@ class DeviceMainDlg : public DUI::MDialog,
     // How long a tear-down waits for the worker's thread.
     static constexpr std::chrono::milliseconds kWorkerStopWait{1000};
 
-    DeviceMainDlg(DeviceSide side, ShellHooks hooks);
+    explicit DeviceMainDlg(ShellHooks hooks);
     ~DeviceMainDlg() override;
 
+    // The device side the window works on. The core is built with this window as its worker's
+    // view, so the window exists first; attach the assembled core before creating the window.
+    void AttachCore(AppCore& core) { core_ = &core; }
     // Creates the native window (title = application name) at the frame's size, centred.
     bool CreateMainWindow();
 
@@ -116,12 +111,13 @@ class DeviceMainDlg : public DUI::MDialog,
     int ShowMessageBox(const std::wstring& text, const std::wstring& title, int style) override;
     void ChooseFile(const FileRequest& request, FileChosen done) override;
     std::wstring GetText(int id) const override;
-    DUI::Clock& Clock() override { return *side_.clock; }
+    DUI::Clock& Clock() override;
     void OpenUrl(const std::wstring& url) override;
     float Scale() const override { return layout_.scale; }
     DeviceParams Params() const override;
     void RememberDpiSelection(int count, int index) override;
     DUI::MControl* FrameControl(unsigned id) const override { return Frame(id); }
+    void ShowDpiTip(int dpi) override;
     void SetPendingMacroButton(int button) override;
 
     // Closes the pop-up windows that belong to a state about to change.
@@ -150,9 +146,11 @@ class DeviceMainDlg : public DUI::MDialog,
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
+    // How many choices in the device list the worker has carried out.
+    int DevicesOpened() const { return devices_opened_; }
     bool AnimationsRunning() const { return animation_timer_ != 0; }
     const FrameLayout& Layout() const { return layout_; }
-    DeviceWorker* Worker() { return worker_.get(); }
+    DeviceWorker* Worker() { return worker_; }
     PageRouter& Pages() { return pages_; }
     UiQueue& Posted() { return ui_queue_; }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
@@ -175,6 +173,8 @@ class DeviceMainDlg : public DUI::MDialog,
     void SetSelectDevice(int device_type) override;
     int GetSelectDevice() override;
     void ShowLinkCaption(int text_id) override;
+    void RefreshFinished(const RefreshOutcome& outcome) override;
+    void DeviceOpened(int device_type, int link_kind) override;
     void ShowFirmwareVersion(int release_number) override;
     void ApplyModel(const LoadedModel& model) override;
     void RefreshPages(bool lighting) override;
@@ -182,7 +182,7 @@ class DeviceMainDlg : public DUI::MDialog,
                            const std::wstring& min_label) override;
     void ShowDpiCount(int count) override;
     void ShowDpiLevel(int index, int dpi) override;
-    // Worker thread: posted to the window, which shows it when the model has the pop-up.
+    // Posted to the window, which shows it when the model has the pop-up (ShowDpiTip).
     void ShowDpiPopup(int dpi) override;
     void ClosePopups() override;
     void ShowLinkLost() override;
@@ -249,16 +249,15 @@ class DeviceMainDlg : public DUI::MDialog,
     void ShowProfileName();
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);
-    bool OnWindowThread() const;
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
-    DeviceSide side_;
+    AppCore* core_ = nullptr;
     ShellHooks hooks_;
     UiQueue ui_queue_;
     PageRouter pages_;
-    std::unique_ptr<DeviceWorker> worker_;
-    std::thread::id window_thread_;
+    // The core's worker, started by the window's initialisation.
+    DeviceWorker* worker_ = nullptr;
     FrameLayout layout_;
 
     std::map<unsigned, DUI::MControl*> frame_;
@@ -282,6 +281,7 @@ class DeviceMainDlg : public DUI::MDialog,
     int picture_height_ = 0;
     std::wstring firmware_url_;
     int transient_closes_ = 0;
+    int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
     bool show_dpi_tips_ = false;

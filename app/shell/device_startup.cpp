@@ -2,14 +2,10 @@
 
 #include <cstdlib>
 
-#include "device/device_manager.h"
-#include "device/hidapi_backend.h"
+#include "base/app_name.h"
 #include "device/udev_monitor.h"
-#include "files/language.h"
 #include "platform/folders.h"
-#include "sim_setup.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/clock.h"
+#include "sim_bus.h"
 
 namespace pellora {
 
@@ -34,28 +30,21 @@ std::filesystem::path DefaultSimStateFile() {
     return StateHome() / DUI::ApplicationNameForPath() / kSimStateFileName;
 }
 
-bool StartDeviceSide(const GlobalOptions& options, DeviceStartup& out, std::string& error) {
-    ChooseLanguage();
-    if (options.simulate) {
-        sim::SimSetup setup;
-        if (!sim::ParseSimulateValue(*options.simulate, setup, error)) {
-            error = "--simulate: " + error;
-            return false;
-        }
-        out.sim_state = options.sim_state.value_or(DefaultSimStateFile());
-        EnsureDirectory(out.sim_state.parent_path());
-        setup.state_file = out.sim_state;
-        auto bus = sim::CreateSimulatedBus(setup, DUI::Clock::Real());
-        out.simulated_bus = bus.get();
-        out.hotplug = bus.get();
-        DeviceManager::InstallProcessBackend(std::move(bus));
-    } else {
-        DeviceManager::InstallProcessBackend(MakeHidapiBackend());
-        out.owned_hotplug = std::make_unique<UdevHotPlugMonitor>();
-        out.hotplug = out.owned_hotplug.get();
+AppCoreOptions WindowCoreOptions(const GlobalOptions& options) {
+    AppCoreOptions core = CoreOptionsFrom(options);
+    if (core.simulate && !core.sim_state) {
+        core.sim_state = DefaultSimStateFile();
+        EnsureDirectory(core.sim_state->parent_path());
     }
-    out.catalog = ReadDeviceCatalog();
-    return true;
+    return core;
+}
+
+HotPlugSource* ChooseHotPlugSource(AppCore& core, std::unique_ptr<HotPlugSource>& owned) {
+    if (sim::SimulatedBus* bus = core.simulated_bus()) {
+        return bus;
+    }
+    owned = std::make_unique<UdevHotPlugMonitor>();
+    return owned.get();
 }
 
 }  // namespace pellora

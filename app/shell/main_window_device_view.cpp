@@ -71,15 +71,19 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charge_state) {
 }
 
 void DeviceMainDlg::ShowLinkCaption(int text_id) {
-    if (OnWindowThread()) {
-        // A model opened from the device list: the caption only.
-        SetStateText(text_id);
-        return;
-    }
-    // From the worker's thread the caption ends a refresh: the view follows what it found.
-    const bool present = worker_ && worker_->Snapshot().devices_present;
-    const int kind = text_id == kTextCable ? 0 : text_id == kTextReceiver ? 1 : -1;
-    PostToWindow([this, present, kind] { ShowRefreshOutcome(present, kind); });
+    PostToWindow([this, text_id] { SetStateText(text_id); });
+}
+
+void DeviceMainDlg::RefreshFinished(const RefreshOutcome& outcome) {
+    PostToWindow(
+        [this, outcome] { ShowRefreshOutcome(outcome.devices_present, outcome.link_kind); });
+}
+
+void DeviceMainDlg::DeviceOpened(int device_type, int) {
+    PostToWindow([this, device_type] {
+        current_device_ = device_type;
+        ++devices_opened_;
+    });
 }
 
 void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
@@ -112,8 +116,8 @@ void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
 
 void DeviceMainDlg::RefreshPages(bool) {
     PostToWindow([this] {
-        if (side_.db->IsOpened()) {
-            active_profile_ = side_.db->GetActiveProfile();
+        if (Store().IsOpened()) {
+            active_profile_ = Store().GetActiveProfile();
             ShowProfileName();
         }
         pages_.ForEach([](Page& page) { page.ReloadFromStore(); });
@@ -151,18 +155,15 @@ void DeviceMainDlg::ShowDpiLevel(int index, int dpi) {
     });
 }
 void DeviceMainDlg::ShowDpiPopup(int dpi) {
-    const auto show = [this, dpi] {
-        if (show_dpi_tips_ && dpi_popup_) {
-            dpi_popup_->Show(dpi);
-        }
-    };
-    // The worker's level reports come from its thread; the page calls from the window's.
-    if (OnWindowThread()) {
-        show();
-    } else {
-        PostToWindow(show);
+    PostToWindow([this, dpi] { ShowDpiTip(dpi); });
+}
+
+void DeviceMainDlg::ShowDpiTip(int dpi) {
+    if (show_dpi_tips_ && dpi_popup_) {
+        dpi_popup_->Show(dpi);
     }
 }
+
 void DeviceMainDlg::StopMacroRecorder() {}
 void DeviceMainDlg::StartVersionCheck() {}
 

@@ -3,6 +3,8 @@
 
 #include <filesystem>
 
+#include "core/app_core.h"
+#include "device/device_manager.h"
 #include "device/worker/task_codes.h"
 #include "files/exchange/profile_exchange.h"
 #include "pages/dialogs/about_dlg.h"
@@ -119,7 +121,7 @@ void DeviceMainDlg::CloseTransientWindows() {
 
 void DeviceMainDlg::ShowProfileName() {
     std::wstring name;
-    if (active_profile_ < 1 || !side_.db->GetProfileName(active_profile_, name)) {
+    if (active_profile_ < 1 || !Store().GetProfileName(active_profile_, name)) {
         return;
     }
     if (auto* button = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
@@ -141,7 +143,7 @@ void DeviceMainDlg::OpenProfileDialog() {
     DUI::RECT r{b.left, b.top - kProfileListGap - kProfileListHeight, b.right,
                 b.top - kProfileListGap};
     ClientToScreen(&r);
-    ProfileDlg dialog(GetSafeHwnd(), *side_.db, active_profile_);
+    ProfileDlg dialog(GetSafeHwnd(), Store(), active_profile_);
     if (!dialog.CreateList(DUI::CRect(r))) {
         return;
     }
@@ -154,7 +156,7 @@ void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
     const int id = static_cast<int>(profile);
     std::wstring name;
     // A profile the store does not hold is never acted on.
-    if (id < 1 || !side_.db->GetProfileName(id, name)) {
+    if (id < 1 || !Store().GetProfileName(id, name)) {
         return;
     }
     switch (kind) {
@@ -174,7 +176,7 @@ void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
 
 void DeviceMainDlg::SwitchProfile(int profile) {
     active_profile_ = profile;
-    side_.db->SetActiveProfile(profile);
+    Store().SetActiveProfile(profile);
     ShowProfileName();
     pages_.ForEach([](Page& page) { page.ReloadFromStore(); });
     QueueTask(task::kDownloadAll);
@@ -190,7 +192,7 @@ void DeviceMainDlg::ImportProfileFile(int profile) {
         }
         const bool lighting = worker_ && worker_->Snapshot().model.has_lighting();
         const ProfileImportResult result =
-            ImportProfile(*side_.db, std::filesystem::path(path), profile, lighting);
+            ImportProfile(Store(), std::filesystem::path(path), profile, lighting);
         if (!result.imported) {
             ShowMessageBox(GetText(kTextImportFailed), GetText(kTextNotice),
                            CUIMessageBox::kOneButton);
@@ -207,7 +209,7 @@ void DeviceMainDlg::ImportProfileFile(int profile) {
 
 void DeviceMainDlg::ExportProfileFile(int profile) {
     std::wstring stored;
-    side_.db->GetProfileName(profile, stored);
+    Store().GetProfileName(profile, stored);
     const std::wstring caption = ShownProfileName(stored, GetText(kTextProfile));
     FileRequest request;
     request.save = true;
@@ -219,7 +221,7 @@ void DeviceMainDlg::ExportProfileFile(int profile) {
             return;
         }
         const bool lighting = worker_ && worker_->Snapshot().model.has_lighting();
-        if (!ExportProfile(*side_.db, std::filesystem::path(path), profile, caption, lighting)) {
+        if (!ExportProfile(Store(), std::filesystem::path(path), profile, caption, lighting)) {
             ShowMessageBox(GetText(kTextExportFailed), GetText(kTextNotice),
                            CUIMessageBox::kOneButton);
         }
@@ -234,8 +236,8 @@ void DeviceMainDlg::ShowAbout() {
     }
     int release = 0;
     if (device_online_) {
-        const int kind = side_.manager->GetLinkKind();
-        if (kind < 0 || !side_.manager->GetReleaseNumber(kind, release)) {
+        const int kind = core_->manager().GetLinkKind();
+        if (kind < 0 || !core_->manager().GetReleaseNumber(kind, release)) {
             release = 0;
         }
     }

@@ -1,6 +1,7 @@
 // The main window's frame: its controls, tab strip and page containers, their texts and their
 // layout.
 
+#include "core/app_core.h"
 #include "pages/standard_pages.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
@@ -160,7 +161,7 @@ void DeviceMainDlg::BuildFrame(CRect client) {
         device_list_->SetBatteryBkg(L"icon/icon_battery_bkg.png");
         device_list_->SetBatteryIcon(L"icon/icon_batteryvalue.png", L"icon/icon_charge.png");
         device_list_->SetDevModeImage(L"device_mode.png");
-        for (const DeviceEntry& mouse : side_.catalog.mice) {
+        for (const DeviceEntry& mouse : core_->catalog().mice) {
             device_list_->AddDevice(mouse.name.c_str(), mouse.device_type, mouse.image.c_str());
         }
     }

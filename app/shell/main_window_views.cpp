@@ -180,7 +180,6 @@ void DeviceMainDlg::ShowRefreshOutcome(bool devices_present, int link_kind) {
     } else {
         device_present_ = true;
     }
-    CloseTransientWindows();
 }
 
 void DeviceMainDlg::OpenDevice() {
@@ -193,7 +192,7 @@ void DeviceMainDlg::OpenDevice() {
     if (type <= 0 || device_list_->GetDeviceState(type) <= 0) {
         return;
     }
-    current_device_ = type;
+    // The worker switches the store on its own thread and reports back (DeviceOpened).
     worker_->SelectModel(type);
     ShowTabStrip(true);
     SelectTab(UsablePageTab(last_page_tab_));

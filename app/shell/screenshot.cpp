@@ -55,7 +55,15 @@ int TakeScreenshot(DeviceMainDlg& window, const std::filesystem::path& file,
             std::fprintf(stderr, "pellora: no mouse to show the %s page of\n", view.c_str());
             return 1;
         }
+        const int opened = window.DevicesOpened();
         window.OnMessage(mainwnd::kDeviceList, mainwnd::kClicked, 0, 0);
+        // The worker opens the model on its own thread; wait for its report, then for the
+        // reads it queued.
+        const auto end = std::chrono::steady_clock::now() + kDeviceWait;
+        while (window.DevicesOpened() == opened && std::chrono::steady_clock::now() < end) {
+            DUI::MWindow::PumpUntilIdle();
+            std::this_thread::sleep_for(kPumpPause);
+        }
         PumpUntilDeviceIdle(window);
     }
     if (!window.ShowNamedView(view)) {

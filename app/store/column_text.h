@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "store/sqlite_db.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

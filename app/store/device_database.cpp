@@ -4,9 +4,9 @@
 
 #include <system_error>
 
+#include "base/text.h"
 #include "platform/trace.h"
 #include "store/schema.h"
-#include "tessel/platform/text.h"
 
 namespace fs = std::filesystem;
 

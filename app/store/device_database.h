@@ -100,6 +100,9 @@ class DeviceDatabase : public SQLiteDB {
     void AddMacroSteps(std::vector<MacroStep> steps);
     int ListMacroSteps(int macro, MacroStepList& list);
     bool DeleteMacroSteps(int macro);
+    // The macro's steps become `steps` (each set to this macro) in one transaction; on any
+    // failure the old steps stay and the result is false.
+    bool ReplaceMacroSteps(int macro, const std::vector<MacroStep>& steps);
 
   private:
     bool OpenExisting();

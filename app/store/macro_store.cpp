@@ -179,4 +179,25 @@ bool DeviceDatabase::DeleteMacroSteps(int macro) {
     return IsWriteDone(statement.Step());
 }
 
+bool DeviceDatabase::ReplaceMacroSteps(int macro, const std::vector<MacroStep>& steps) {
+    std::lock_guard lock(mutex_);
+    SQLiteAutoTransaction transaction(this);
+    if (!transaction.Begin()) {
+        return false;
+    }
+    bool ok = DeleteMacroSteps(macro);
+    SQLiteStatement statement;
+    for (std::size_t i = 0; ok && i < steps.size(); ++i) {
+        MacroStep step = steps[i];
+        step.macro = macro;
+        ok = InsertMacroStep(statement, step) > 0;
+    }
+    statement.Finalize();
+    if (!ok || !transaction.End()) {
+        transaction.Rollback();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace pellora

@@ -2,10 +2,10 @@
 
 #include <sqlite3.h>
 
+#include "base/text.h"
 #include "store/column_text.h"
 #include "store/default_config.h"
 #include "store/device_database.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

@@ -5,5 +5,6 @@ pellora_add_fuzzer(fuzz_xml
           ${PROJECT_SOURCE_DIR}/app/files/xml_doc.cpp
           ${PROJECT_SOURCE_DIR}/app/files/xml_encoding.cpp
           ${PROJECT_SOURCE_DIR}/app/files/xml_entities.cpp
-  LIBS tessel)
-target_include_directories(fuzz_xml PRIVATE ${PROJECT_SOURCE_DIR}/app)
+  LIBS pellora_base)
+# The XML headers by their layer path, without linking the files library.
+target_include_directories(fuzz_xml PRIVATE ${PELLORA_LAYER_INCLUDE_DIR}/pellora_files)

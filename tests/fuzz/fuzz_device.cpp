@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/clock.h"
 #include "device/device_manager.h"
-#include "tessel/platform/clock.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
+#include "base/clock.h"
 #include "device/device_manager.h"
 #include "device/hidraw_identity.h"
 #include "device/report_descriptor.h"
-#include "tessel/platform/clock.h"
 
 namespace {
 

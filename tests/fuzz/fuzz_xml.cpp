@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "files/xml_doc.h"
 #include "files/xml_encoding.h"
-#include "tessel/platform/text.h"
 
 namespace {
 

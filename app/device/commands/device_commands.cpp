@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "base/text.h"
 #include "device/commands/button_table.h"
 #include "device/commands/encodings.h"
 #include "platform/trace.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

@@ -13,10 +13,10 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "device/commands/device_params.h"
 #include "device/device_manager.h"
 #include "store/device_database.h"
-#include "tessel/platform/clock.h"
 
 namespace pellora {
 

@@ -1,7 +1,7 @@
 #include "device/commands/model_defaults.h"
 
+#include "base/text.h"
 #include "files/device_description.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

@@ -1,11 +1,10 @@
 #include "device/worker/device_worker.h"
 
+#include "base/text.h"
 #include "device/commands/encodings.h"
 #include "device/commands/model_defaults.h"
-#include "files/language.h"
+#include "device/commands/prepare_profiles.h"
 #include "platform/trace.h"
-#include "store/init_profiles.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 
@@ -15,7 +14,6 @@ constexpr std::chrono::milliseconds kArrivalPause{1};
 constexpr std::chrono::milliseconds kRemovalPause{500};
 constexpr std::chrono::milliseconds kRestorePause{500};
 constexpr std::chrono::milliseconds kUpdateDialogPause{100};
-constexpr int kProfileWordText = 61;
 constexpr int kDpiSliderPositions = 60;
 
 }  // namespace
@@ -47,15 +45,15 @@ bool DeviceWorker::Stop(std::chrono::milliseconds wait) {
 
 void DeviceWorker::OnStopTimedOut() {
     cancel_ = true;
-    std::lock_guard lock(view_mutex_);
     view_ = nullptr;
     Trace(kTraceWarning, "worker stop: task outlasted the wait; window detached");
 }
 
 void DeviceWorker::WithView(const std::function<void(DeviceWorkerView&)>& fn) {
-    std::lock_guard lock(view_mutex_);
-    if (view_ != nullptr) {
-        fn(*view_);
+    // A call already in progress when the stop detaches the view finishes on the copy; the
+    // stop joins the thread before the window goes away.
+    if (DeviceWorkerView* view = view_.load()) {
+        fn(*view);
     }
 }
 
@@ -84,8 +82,12 @@ WorkerSnapshot DeviceWorker::Snapshot() const {
 
 void DeviceWorker::RememberDpiSelection(int count, int index) {
     std::lock_guard lock(state_mutex_);
-    dpi_count_ = count;
-    dpi_index_ = index;
+    dpi_selection_ = {count, index};
+}
+
+DeviceWorker::DpiSelection DeviceWorker::RememberedDpiSelection() const {
+    std::lock_guard lock(state_mutex_);
+    return dpi_selection_;
 }
 
 void DeviceWorker::Pause(std::chrono::milliseconds ms) {
@@ -105,6 +107,14 @@ std::wstring DeviceWorker::CurrentKey() const {
 }
 
 void DeviceWorker::Run() {
+    std::optional<int> select;
+    {
+        std::lock_guard lock(state_mutex_);
+        select.swap(select_request_);
+    }
+    if (select && !cancel_) {
+        OpenModel(*select);
+    }
     if (const std::optional<int> code = queue_.TakeFront()) {
         RunTask(*code);
         queue_.Done();
@@ -222,16 +232,7 @@ void DeviceWorker::ModelSwitchSequence() {
 }
 
 void DeviceWorker::InitProfilesForModel() {
-    const std::wstring key = CurrentKey();
-    std::wstring word = GetText(kProfileWordText);
-    if (word.empty()) {
-        word = L"Profile";
-    }
-    InitProfiles(db_, word, [&](int profile) {
-        if (const std::optional<int> rate = WriteModelDefaults(db_, profile, key)) {
-            commands_.SetRateCeiling(*rate);
-        }
-    });
+    PrepareProfiles(db_, commands_, CurrentKey());
 }
 
 void DeviceWorker::RefreshPages() {

@@ -4,16 +4,18 @@
 // matching sequence, and when nothing is queued and devices are present it polls for the
 // mouse's unsolicited reports (DPI button, receiver link).
 //
-// Everything it shows goes through DeviceWorkerView. Stopping waits one second for the task in
-// progress; when that is not enough the view is detached (no further call reaches the window),
-// the remaining steps of the task are skipped, and the stop then waits for the one exchange
-// still on the wire (at most 66 ms + 50 × 30 ms). Nothing the worker touches is destroyed before
-// its thread has ended.
+// Everything it shows goes through DeviceWorkerView, called on the worker thread without any of
+// the worker's locks held. Stopping waits one second for the task in progress; when that is not
+// enough the view is detached at once (no further call reaches the window, a call in progress
+// finishes), the remaining steps of the task are skipped, and the stop then waits for the one
+// exchange still on the wire (at most 66 ms + 50 × 30 ms). Nothing the worker touches is
+// destroyed before its thread has ended.
 
 #include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <set>
 
 #include "device/commands/device_commands.h"
@@ -59,7 +61,9 @@ class DeviceWorker final : public CThreadBasic {
     WorkerSnapshot Snapshot() const;
     DeviceCommands& commands() { return commands_; }
 
-    // Window thread: the user picked another model in the device list.
+    // Window thread: the user opened a model in the device list. The worker carries it out at
+    // the top of its next cycle (the store switch must not happen while a task reads the
+    // store); the view then hears DeviceOpened. A later request replaces one not yet taken.
     void SelectModel(int device_type);
     // Window thread: a device came or went; queues the task the device manager asks for.
     void OnHotPlug(const DeviceBroadcast& broadcast, int event);
@@ -67,8 +71,16 @@ class DeviceWorker final : public CThreadBasic {
     // One cycle, for tests that drive the worker without its thread.
     void RunOnce() { Run(); }
     // The remembered DPI count and level the 0xD2 report is compared with (the DPI page sets
-    // them when it shows the stored values).
+    // them when it shows the stored values). -1 before anything was remembered. Any thread.
+    struct DpiSelection {
+        int count = -1;
+        int index = -1;
+    };
     void RememberDpiSelection(int count, int index);
+    DpiSelection RememberedDpiSelection() const;
+
+    // False once a stop that outlasted its wait has cut the view loose.
+    bool ViewAttached() const { return view_.load() != nullptr; }
 
     // Opens the model's store and reads its description: the first half of a refresh, also used
     // by the command-line tool when no device is attached.
@@ -89,6 +101,7 @@ class DeviceWorker final : public CThreadBasic {
     void RefreshDevices();
     void RebuildCatalog();
     void MakeModelCurrent(int device_type);
+    void OpenModel(int device_type);
     void InitProfilesForModel();
     void RefreshPages();
     void ShowFirmwareCaption();
@@ -99,7 +112,8 @@ class DeviceWorker final : public CThreadBasic {
     bool HasLighting() const;
     std::wstring CurrentKey() const;
 
-    // Calls `fn` with the view unless the stop detached it.
+    // Calls `fn` with the view unless the stop detached it. No lock is held during the call, so
+    // a stop on the window thread never waits for the view.
     void WithView(const std::function<void(DeviceWorkerView&)>& fn);
 
     DeviceManager& manager_;
@@ -110,8 +124,7 @@ class DeviceWorker final : public CThreadBasic {
     TaskQueue queue_;
     std::atomic<bool> cancel_{false};
 
-    std::mutex view_mutex_;
-    DeviceWorkerView* view_;
+    std::atomic<DeviceWorkerView*> view_;
 
     mutable std::mutex state_mutex_;
     bool devices_present_ = false;
@@ -122,8 +135,8 @@ class DeviceWorker final : public CThreadBasic {
     std::set<int> read_once_;
     LoadedModel model_;
     int model_loads_ = 0;
-    int dpi_count_ = -1;
-    int dpi_index_ = -1;
+    DpiSelection dpi_selection_;
+    std::optional<int> select_request_;
 };
 
 }  // namespace pellora

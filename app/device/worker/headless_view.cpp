@@ -14,14 +14,20 @@ void HeadlessView::SetUpdateDialogOpen(bool open) {
     state_.update_dialog_open = open;
 }
 
+std::unique_lock<std::mutex> HeadlessView::Enter() {
+    std::unique_lock lock(mutex_);
+    state_.calling_threads.insert(std::this_thread::get_id());
+    return lock;
+}
+
 void HeadlessView::SetBatteryInfo(int level, int charge_state) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.battery_level = level;
     state_.charge_state = charge_state;
 }
 
 void HeadlessView::SetDeviceBattery(int device_type, int charge_state, int level) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     const auto it = state_.devices.find(device_type);
     if (it != state_.devices.end()) {
         it->second.charge_state = charge_state;
@@ -30,14 +36,14 @@ void HeadlessView::SetDeviceBattery(int device_type, int charge_state, int level
 }
 
 void HeadlessView::SetAllDeviceState(int state) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     for (auto& [type, device] : state_.devices) {
         device.online = state;
     }
 }
 
 void HeadlessView::SetDeviceState(int device_type, int mode, int online) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     if (!state_.devices.contains(device_type)) {
         state_.order.push_back(device_type);
     }
@@ -47,18 +53,18 @@ void HeadlessView::SetDeviceState(int device_type, int mode, int online) {
 }
 
 void HeadlessView::SetDeviceVersion(int device_type, int release_number) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.devices[device_type].release = release_number;
 }
 
 int HeadlessView::GetOnlineDevCount() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     return static_cast<int>(std::count_if(state_.devices.begin(), state_.devices.end(),
                                           [](const auto& d) { return d.second.online == 1; }));
 }
 
 void HeadlessView::SetSelectDevice(int device_type) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     const auto listed = [this](int type) {
         const auto it = state_.devices.find(type);
         return it != state_.devices.end() && it->second.online > 0;
@@ -77,75 +83,86 @@ void HeadlessView::SetSelectDevice(int device_type) {
 }
 
 int HeadlessView::GetSelectDevice() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     return state_.selected;
 }
 
 void HeadlessView::ShowLinkCaption(int text_id) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.link_caption = text_id;
 }
 
 void HeadlessView::ShowFirmwareVersion(int release_number) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.firmware_release = release_number;
 }
 
+void HeadlessView::RefreshFinished(const RefreshOutcome& outcome) {
+    const auto lock = Enter();
+    ++state_.refreshes;
+    state_.last_refresh = outcome;
+}
+
+void HeadlessView::DeviceOpened(int device_type, int) {
+    const auto lock = Enter();
+    state_.opened.push_back(device_type);
+}
+
 void HeadlessView::ApplyModel(const LoadedModel& model) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.model = model;
     ++state_.models_applied;
 }
 
 void HeadlessView::RefreshPages(bool) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     ++state_.page_refreshes;
 }
 
 void HeadlessView::SetDpiSliderRange(int positions, const std::wstring&, const std::wstring&) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.dpi_positions = positions;
 }
 
 void HeadlessView::ShowDpiCount(int count) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.dpi_count_shown = count;
 }
 
 void HeadlessView::ShowDpiLevel(int index, int dpi) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.dpi_index_shown = index;
     state_.dpi_level_value = dpi;
 }
 
 void HeadlessView::ShowDpiPopup(int dpi) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.popups.push_back(dpi);
 }
 
 void HeadlessView::ClosePopups() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     ++state_.popups_closed;
 }
 
 void HeadlessView::ShowLinkLost() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     ++state_.link_lost_shown;
     state_.link_caption = 50;
 }
 
 void HeadlessView::ShowNoDeviceControls(bool no_device) {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     state_.no_device_controls = no_device ? 1 : 0;
 }
 
 void HeadlessView::StopMacroRecorder() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     ++state_.recorder_stops;
 }
 
 bool HeadlessView::ConfirmUpdateDialog() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     if (!state_.update_dialog_open) {
         return false;
     }
@@ -155,7 +172,7 @@ bool HeadlessView::ConfirmUpdateDialog() {
 }
 
 void HeadlessView::StartVersionCheck() {
-    std::lock_guard lock(mutex_);
+    const auto lock = Enter();
     ++state_.version_checks;
 }
 

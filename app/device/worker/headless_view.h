@@ -5,6 +5,8 @@
 
 #include <map>
 #include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 #include "device/worker/worker_view.h"
@@ -25,6 +27,9 @@ struct HeadlessState {
     int battery_level = -1;
     int charge_state = -1;
     int link_caption = 0;
+    int refreshes = 0;  // RefreshFinished calls
+    RefreshOutcome last_refresh;
+    std::vector<int> opened;  // DeviceOpened, by device type
     int firmware_release = -1;
     LoadedModel model;
     int models_applied = 0;
@@ -41,9 +46,11 @@ struct HeadlessState {
     int version_checks = 0;
     bool update_dialog_open = false;
     int updates_confirmed = 0;
+    std::set<std::thread::id> calling_threads;  // of every view call
 };
 
-class HeadlessView final : public DeviceWorkerView {
+// Tests may derive from it to hold a call up or to fail one.
+class HeadlessView : public DeviceWorkerView {
   public:
     HeadlessState State() const;
     void SetUpdateDialogOpen(bool open);
@@ -58,6 +65,8 @@ class HeadlessView final : public DeviceWorkerView {
     int GetSelectDevice() override;
     void ShowLinkCaption(int text_id) override;
     void ShowFirmwareVersion(int release_number) override;
+    void RefreshFinished(const RefreshOutcome& outcome) override;
+    void DeviceOpened(int device_type, int link_kind) override;
     void ApplyModel(const LoadedModel& model) override;
     void RefreshPages(bool lighting) override;
     void SetDpiSliderRange(int positions, const std::wstring& max_label,
@@ -73,6 +82,9 @@ class HeadlessView final : public DeviceWorkerView {
     void StartVersionCheck() override;
 
   private:
+    // Every view call: locks the state and notes the calling thread.
+    std::unique_lock<std::mutex> Enter();
+
     mutable std::mutex mutex_;
     HeadlessState state_;
 };

@@ -1,8 +1,8 @@
 // The idle poll: the mouse's DPI button report (0xD2) and the receiver's link report (0xD1).
 
+#include "base/text.h"
 #include "device/worker/device_worker.h"
 #include "platform/trace.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 
@@ -29,12 +29,12 @@ void DeviceWorker::OnDpiReport(uint8_t report) {
     bool index_changed = false;
     {
         std::lock_guard lock(state_mutex_);
-        count_changed = count != dpi_count_;
-        index_changed = index != dpi_index_;
+        count_changed = count != dpi_selection_.count;
+        index_changed = index != dpi_selection_.index;
         if (count_changed)
-            dpi_count_ = count;
+            dpi_selection_.count = count;
         if (index_changed)
-            dpi_index_ = index;
+            dpi_selection_.index = index;
     }
     const int profile = db_.GetActiveProfile();
     if (count_changed) {

@@ -93,22 +93,39 @@ void DeviceWorker::RefreshDevices() {
         devices_present_ = !records.empty();
         link_up_ = kind != -1;
     }
-    WithView([kind](DeviceWorkerView& v) { v.ShowLinkCaption(CaptionForLink(kind)); });
+    const RefreshOutcome outcome{.devices_present = !records.empty(), .link_kind = kind};
+    WithView([outcome](DeviceWorkerView& v) {
+        v.ShowLinkCaption(CaptionForLink(outcome.link_kind));
+        v.RefreshFinished(outcome);
+        // The transient windows belong to what was shown before the refresh.
+        v.ClosePopups();
+    });
 }
 
 void DeviceWorker::SelectModel(int device_type) {
-    if (device_type == manager_.GetCurrentDeviceType()) {
-        return;
+    {
+        std::lock_guard lock(state_mutex_);
+        select_request_ = device_type;
     }
-    manager_.SetCurrentDeviceType(device_type);
-    WriteAppRegString(L"DeviceType", std::to_wstring(device_type));
-    MakeModelCurrent(device_type);
-    if (manager_.GetLinkKind() == 1) {
-        WithView([](DeviceWorkerView& v) { v.ShowLinkCaption(kCaptionReceiver); });
+    WakeThread();
+}
+
+void DeviceWorker::OpenModel(int device_type) {
+    if (device_type != manager_.GetCurrentDeviceType()) {
+        manager_.SetCurrentDeviceType(device_type);
+        WriteAppRegString(L"DeviceType", std::to_wstring(device_type));
+        MakeModelCurrent(device_type);
+    }
+    // A receiver's model is switched to every time it is opened, also when it was current:
+    // the mouse behind the receiver may have changed.
+    const int kind = manager_.GetLinkKind();
+    if (kind == kModeReceiver) {
         QueueTask(task::kSwitchModel);
-    } else {
-        WithView([](DeviceWorkerView& v) { v.ShowLinkCaption(kCaptionCable); });
     }
+    WithView([device_type, kind](DeviceWorkerView& v) {
+        v.ShowLinkCaption(kind == kModeReceiver ? kCaptionReceiver : kCaptionCable);
+        v.DeviceOpened(device_type, kind);
+    });
 }
 
 void DeviceWorker::OnHotPlug(const DeviceBroadcast& broadcast, int event) {

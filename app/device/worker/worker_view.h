@@ -1,7 +1,14 @@
 #pragma once
 // Everything the device worker does to the user interface, and nothing else. The main window
 // implements it with its widgets; the command-line tool and the tests implement it without
-// windows (headless_view.h). Calls come from the worker thread.
+// windows (headless_view.h).
+//
+// Threads: every call comes from the worker thread, one at a time, never while the worker holds
+// a lock of its own. A view must not wait for the window thread inside a call (it posts what it
+// has to do there instead): the worker's Stop runs on the window thread and joins the worker.
+// The two getters, GetOnlineDevCount and GetSelectDevice, are asked right after the setters of
+// the same refresh or link report; the view answers them from its own device list (guarded by
+// that list's own lock), which the worker's decision then follows.
 
 #include <string>
 
@@ -17,6 +24,13 @@ struct LoadedModel {
     ModelDescription description;
     bool has_lighting() const { return description.lighting_page.value_or(false); }
     bool show_dpi_tips() const { return description.custom && description.custom->show_dpi_tips; }
+};
+
+// How a device refresh ended (tasks 1 to 3): whether any device is attached, and the current
+// model's connection (0 cable, 1 receiver, -1 not connected).
+struct RefreshOutcome {
+    bool devices_present = false;
+    int link_kind = -1;
 };
 
 class DeviceWorkerView {
@@ -39,6 +53,13 @@ class DeviceWorkerView {
     // firmware version (the device's release number).
     virtual void ShowLinkCaption(int text_id) = 0;
     virtual void ShowFirmwareVersion(int release_number) = 0;
+
+    // A device refresh finished (the link caption has been shown): the window picks its home
+    // view, device list or no-device panel, from the outcome. Transient pop-ups are closed
+    // right after (ClosePopups).
+    virtual void RefreshFinished(const RefreshOutcome& outcome) = 0;
+    // The user's choice of a model in the device list was carried out: `link_kind` as above.
+    virtual void DeviceOpened(int device_type, int link_kind) = 0;
 
     // A model became current: apply its description (picture, tabs, switches, keys, effects).
     virtual void ApplyModel(const LoadedModel& model) = 0;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace pellora::exchange {
 
@@ -15,6 +16,17 @@ inline constexpr std::array<const wchar_t*, 9> kMouseOptions = {
 };
 
 inline constexpr int kDpiLevels = 6;
+
+// A profile or macro name the files can carry: no control characters (C0, DEL, C1). XML has no
+// way to write most of them, and the others would not survive a name's round trip.
+inline bool IsExchangeableName(std::wstring_view name) {
+    for (const wchar_t c : name) {
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 inline std::wstring DpiValueKey(int level) {
     return L"dpi_group" + std::to_wstring(level) + L"_value";

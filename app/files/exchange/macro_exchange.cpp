@@ -3,10 +3,10 @@
 #include <system_error>
 #include <vector>
 
+#include "base/text.h"
 #include "files/exchange/exchange_format.h"
 #include "files/xml_doc.h"
 #include "platform/trace.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 

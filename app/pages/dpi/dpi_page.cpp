@@ -177,8 +177,7 @@ void DpiPage::Build(PageHost& host, DUI::MControl& container) {
     }
     slider_ = MakeIn<DUI::DPISlider>(container, L"DPISlider", kSlider);
     if (slider_ != nullptr) {
-        slider_->SetImage(L"img_dpi_bar.png", 1);
-        slider_->SetBkgImage(L"img_area_bkg.png");
+        slider_->SetImage(L"img_dpi_bar.png", kButtonFrames);
         SetSliderRange(kDefaultPositions, L"26000", L"50");
     }
     if (auto* apply = MakeIn<DUI::MButton>(container, L"MButton", kApply)) {
@@ -218,6 +217,9 @@ void DpiPage::Build(PageHost& host, DUI::MControl& container) {
     if (response_ != nullptr) {
         response_->SetImage(L"img_edit.png", 1);
         response_->SetEditFont(L"", kTextFont, 0);
+        if (DUI::MEdit* edit = response_->GetEdit()) {
+            edit->SetTextColor(0xFFFFFFFF);
+        }
     }
     sleep_ = MakeIn<DUI::MComboBox>(container, L"MComboBox", kSleep);
     if (sleep_ != nullptr) {
@@ -557,7 +559,7 @@ void DpiPage::OnLevelClicked(int index) {
     selected_ = index;
     Store(L"dpi_index", index);
     host_->RememberDpiSelection(count_, index);
-    host_->ShowDpiPopup(dpi);
+    host_->ShowDpiTip(dpi);
     Send(task::kDpiLevels);
 }
 
@@ -584,7 +586,7 @@ void DpiPage::OnLevelTyped(int index) {
     if (index == levels_->GetSelectItem()) {
         MoveSliderTo(dpi);
     }
-    host_->ShowDpiPopup(dpi);
+    host_->ShowDpiTip(dpi);
     Send(task::kDpiLevels);
 }
 

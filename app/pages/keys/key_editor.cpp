@@ -94,19 +94,7 @@ void KeyPage::ShowCustomPanel(bool shown) {
             capture_field_->HideEdit();
         }
     }
-    for (const unsigned id : kCustomPanelIds) {
-        if (DUI::MControl* c = editor_->GetControl(id)) {
-            c->SetVisible(shown ? 1 : 0, 1);
-        }
-    }
-    // The rows beneath take no clicks while a panel covers them.
-    for (const KeyFunctionRow& row : KeyFunctionRows()) {
-        for (const unsigned id : {row.label_id, row.control_id}) {
-            if (DUI::MControl* c = editor_->GetControl(id)) {
-                c->SetVisible(shown ? 0 : 1, 1);
-            }
-        }
-    }
+    ShowPanel(kCustomPanelIds, shown);
 }
 
 void KeyPage::ShowFirePanel(bool shown) {
@@ -116,11 +104,17 @@ void KeyPage::ShowFirePanel(bool shown) {
     if (shown) {
         ShowCustomPanel(false);
     }
-    for (const unsigned id : kFirePanelIds) {
+    ShowPanel(kFirePanelIds, shown);
+}
+
+template <std::size_t N>
+void KeyPage::ShowPanel(const unsigned (&ids)[N], bool shown) {
+    for (const unsigned id : ids) {
         if (DUI::MControl* c = editor_->GetControl(id)) {
             c->SetVisible(shown ? 1 : 0, 1);
         }
     }
+    // The rows beneath take no clicks while a panel covers them.
     for (const KeyFunctionRow& row : KeyFunctionRows()) {
         for (const unsigned id : {row.label_id, row.control_id}) {
             if (DUI::MControl* c = editor_->GetControl(id)) {

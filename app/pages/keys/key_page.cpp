@@ -51,6 +51,7 @@ constexpr struct {
 constexpr int kTitleFont = 16;
 constexpr int kTextFont = 14;
 constexpr int kHintFont = 12;
+constexpr int kCalloutFont = 10;
 constexpr int kListFrames = 2;
 constexpr int kButtonFrames = 4;
 constexpr int kFireDigits = 3;
@@ -124,12 +125,13 @@ void KeyPage::BuildList(DUI::MControl& container) {
     list_ = MakeIn<DUI::MouseKeyCtrl>(container, L"MouseKeyCtrl", kKeyList);
     if (list_ != nullptr) {
         list_->SetImage(L"img_list_bkg.png", kListFrames);
-        list_->SetFontWidth(kTextFont);
+        // The name column is narrow: small enough for "Middle button".
+        list_->SetFontWidth(kHintFont);
     }
     picture_ = MakeIn<DUI::MouseCtrl>(container, L"MouseCtrl", kMousePicture);
     if (picture_ != nullptr) {
         picture_->SetImage(L"img_key_bkg.png", kListFrames);
-        picture_->SetFontWidth(kHintFont);
+        picture_->SetFontWidth(kCalloutFont);
     }
 }
 

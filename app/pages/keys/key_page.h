@@ -103,6 +103,9 @@ class KeyPage final : public Page {
     void ShowCustomPanel(bool shown);
     void ShowFirePanel(bool shown);
     void CloseSubPanels();
+    // Shows a sub-panel's controls and hides the editor's rows beneath it, or the reverse.
+    template <std::size_t N>
+    void ShowPanel(const unsigned (&ids)[N], bool shown);
 
     // Assignments (key_assign.cpp).
     bool ConfirmPrimary();

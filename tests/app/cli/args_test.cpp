@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "cli/args.h"
-#include "cli/frame_trace.h"
 #include "cli/output.h"
+#include "core/frame_trace.h"
 
 namespace pellora::cli {
 namespace {

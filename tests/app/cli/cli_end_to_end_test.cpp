@@ -158,10 +158,20 @@ TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {
     for (int i = 0; i < 51; ++i)
         long_macro += " press:A";  // 102 events
     const Case cases[] = {
-        {"frobnicate", 2},  {"rate 3000", 2},          {"dpi levels 400,99999", 2},
-        {"dpi count 7", 2}, {"dpi color 2 12345G", 2}, {"profile switch 99", 2},
-        {"key 30 1 1", 2},  {"key 3 4 77", 2},         {"power sleep=4", 2},
-        {"light 9", 2},     {long_macro, 2},
+        {"frobnicate", 2},
+        {"rate 3000", 2},
+        {"dpi levels 400,99999", 2},
+        {"dpi count 7", 2},
+        {"dpi color 2 12345G", 2},
+        {"profile switch 99", 2},
+        {"key 30 1 1", 2},
+        {"key 3 4 77", 2},
+        {"power sleep=4", 2},
+        {"light 9", 2},
+        {long_macro, 2},
+        // Names with control characters could not be written to an exchange file.
+        {"profile rename 2 'a\tb'", 2},
+        {"macro new 'bell\x07'", 2},
     };
     ASSERT_EQ(Run("macro new m").exit_code, 0);
     for (const Case& c : cases) {
@@ -173,6 +183,34 @@ TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {
     const RunResult show = Run("--json show");
     EXPECT_NE(show.out.find("\"dpi_levels\":[400,800,"), std::string::npos) << show.out;
     EXPECT_NE(Run("macro show 1").out.find("(play type"), std::string::npos);
+}
+
+// Every --json output is one valid JSON value whose objects hold each key once. Python's
+// parser (a test dependency already) does the parsing; a repeated key makes it fail.
+TEST_F(CliTest, EveryJsonOutputParsesWithUniqueKeys) {
+    ASSERT_EQ(Run("macro new greet").exit_code, 0);
+    const fs::path checker = dir / "check_json.py";
+    {
+        std::ofstream script(checker);
+        script << "import json, sys\n"
+                  "def unique(pairs):\n"
+                  "    keys = [k for k, _ in pairs]\n"
+                  "    if len(keys) != len(set(keys)):\n"
+                  "        raise ValueError('repeated key in ' + str(keys))\n"
+                  "    return dict(pairs)\n"
+                  "json.loads(open(sys.argv[1], encoding='utf-8').read(), "
+                  "object_pairs_hook=unique)\n";
+    }
+    for (const char* args : {"--json show", "--json devices", "--json profile list",
+                             "--json macro list", "--json macro show 1"}) {
+        const RunResult r = Run(args);
+        ASSERT_EQ(r.exit_code, 0) << args << ": " << r.err;
+        const fs::path out = dir / "json-out.txt";
+        std::ofstream(out) << r.out;
+        const std::string command =
+            "python3 '" + checker.string() + "' '" + out.string() + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << args << ": " << r.out;
+    }
 }
 
 TEST_F(CliTest, WithoutADeviceTheToolSaysSo) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/text.h"
 #include "device/commands/button_table.h"
 #include "device/commands/device_commands.h"
 #include "device/commands/encodings.h"
@@ -15,8 +17,6 @@
 #include "sim_models.h"
 #include "store/init_profiles.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::testing {
 

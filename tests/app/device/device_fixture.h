@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
+#include "base/text.h"
 #include "device/device_manager.h"
 #include "platform/trace.h"
 #include "sim_bus.h"
 #include "sim_models.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::testing {
 

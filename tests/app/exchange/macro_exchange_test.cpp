@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/text.h"
 
 namespace fs = std::filesystem;
 
@@ -103,6 +104,26 @@ TEST_F(MacroExchangeTest, ImportCreatesANewMacroWithTheSameSteps) {
         EXPECT_EQ(imported[i]->timestamp, original[i]->timestamp);
         EXPECT_EQ(imported[i]->desc, original[i]->desc);
     }
+}
+
+// Names written before control characters were refused at rename still export as well-formed
+// XML: tab, line feed and carriage return as references, the rest left out.
+TEST_F(MacroExchangeTest, ControlCharactersInNamesStillGiveAWellFormedFile) {
+    const int id = MacroWithThreeSteps();
+    const fs::path file = dir_ / "control.xml";
+    ASSERT_TRUE(ExportMacro(db_, file, id,
+                            L"a\tb\nc\rd\x01"
+                            L"e\x1F"
+                            L"f\x7F"
+                            L"g"));
+    const std::string lint = "xmllint --noout '" + file.string() + "' 2>&1";
+    EXPECT_EQ(std::system(lint.c_str()), 0);
+
+    const MacroImportResult result = ImportMacro(db_, file);
+    ASSERT_GT(result.macro_id, 0);
+    EXPECT_EQ(result.name,
+              L"a\tb\nc\rdef\x7F"
+              L"g");
 }
 
 TEST_F(MacroExchangeTest, MacroWithoutStepsRoundTripsAsAnEmptyMacro) {

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/text.h"
 
 namespace fs = std::filesystem;
 

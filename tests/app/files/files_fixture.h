@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "base/app_name.h"
+#include "base/text.h"
 #include "files/language.h"
 #include "platform/folders.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::testing {
 

@@ -8,6 +8,8 @@
 #include <regex>
 #include <set>
 
+#include "base/app_name.h"
+#include "base/text.h"
 #include "files/app_config.h"
 #include "files/device_catalog.h"
 #include "files/device_description.h"
@@ -16,8 +18,6 @@
 #include "files/xml_doc.h"
 #include "platform/folders.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/app_name.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

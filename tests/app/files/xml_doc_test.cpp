@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {
@@ -184,6 +184,33 @@ TEST(XmlDocAttributes, ReferencesAndQuotingVariants) {
     EXPECT_EQ(doc.GetAttribute(L"flag"), L"");
     EXPECT_EQ(doc.GetAttribute(L"missing"), L"");
     EXPECT_EQ(doc.GetAttribute(L"A"), L"");
+}
+
+TEST(XmlDocEdit, AttributeValuesAreAlwaysWellFormed) {
+    struct Case {
+        std::wstring value;
+        std::wstring written;  // between the quotes
+        std::wstring read;     // what GetAttribute gives back
+    };
+    const Case cases[] = {
+        {L"a\tb\nc\rd", L"a&#9;b&#10;c&#13;d", L"a\tb\nc\rd"},
+        {std::wstring(L"x\0y\x01z\x1F", 6), L"xyz", L"xyz"},
+        {L"\xFFFE\xFFFF<&>", L"&lt;&amp;&gt;", L"<&>"},
+        {L"\x7F\x85\u00E9\U0001F600", L"\x7F\x85\u00E9\U0001F600", L"\x7F\x85\u00E9\U0001F600"},
+    };
+    for (const Case& c : cases) {
+        XmlDoc doc;
+        doc.SetText(kDeclaration);
+        ASSERT_TRUE(doc.AppendElement(L"m"));
+        ASSERT_TRUE(doc.SetAttribute(L"v", c.value));
+        EXPECT_NE(doc.GetDoc().find(L"v=\"" + c.written + L"\""), std::wstring::npos)
+            << DUI::WideToUtf8(doc.GetDoc());
+        EXPECT_EQ(doc.GetAttribute(L"v"), c.read);
+        XmlDoc reread;
+        ASSERT_TRUE(reread.SetText(doc.GetDoc()));
+        ASSERT_TRUE(reread.FindNext(L"m"));
+        EXPECT_EQ(reread.GetAttribute(L"v"), c.read);
+    }
 }
 
 TEST(XmlDocEdit, BuildsOneElementPerLineAfterTheDeclaration) {

@@ -6,7 +6,7 @@
 #include "platform/folders.h"
 #include "platform/settings_file.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 using pellora::testing::ReadFile;

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include "base/app_name.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/app_name.h"
 
 namespace fs = std::filesystem;
 using pellora::testing::TempDir;

@@ -16,7 +16,7 @@
 
 #include "support/temp_dir.h"
 #include "support/wait.h"
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 namespace fs = std::filesystem;
 using pellora::InstanceCommand;

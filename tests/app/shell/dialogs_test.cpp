@@ -4,6 +4,11 @@
 
 #include "main_window_fixture.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "files/exchange/profile_exchange.h"
+#include "onboard_memory.h"
 #include "pages/dialogs/about_dlg.h"
 #include "pages/dialogs/dpi_msg_dlg.h"
 #include "pages/dialogs/message_box.h"
@@ -64,11 +69,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 class DialogWindow : public MainWindowTest {
   protected:
+    std::wstring ConfigText(int profile, const std::wstring& key) {
+        std::wstring value;
+        core->db().GetConfigValue(profile, key, value);
+        return value;
+    }
     void OpenCable(int type = 1) {
-        bus.Plug(type, Link::kCable);
+        bus->Plug(type, Link::kCable);
         Start();
-        Click(kDeviceList);
-        Settle();
+        OpenSelected();
     }
 };
 
@@ -180,12 +189,12 @@ TEST_F(DialogWindow, MouseDpiButtonRaisesThePopupOnlyWithTheModelsOption) {
     // The worker polls the button's report on its own time: wait until the level is stored.
     const auto press = [&] {
         std::wstring before;
-        db.GetConfigValue(window->ActiveProfile(), L"dpi_index", before);
-        ASSERT_TRUE(bus.PressDpiButton(1));
+        core->db().GetConfigValue(window->ActiveProfile(), L"dpi_index", before);
+        ASSERT_TRUE(bus->PressDpiButton(1));
         ASSERT_TRUE(WaitFor([&] {
             DUI::MWindow::PumpUntilIdle();
             std::wstring now;
-            db.GetConfigValue(window->ActiveProfile(), L"dpi_index", now);
+            core->db().GetConfigValue(window->ActiveProfile(), L"dpi_index", now);
             return now != before && window->Posted().Pending() == 0;
         }));
         Settle();
@@ -204,7 +213,7 @@ class ProfileDialog : public DialogWindow {
   protected:
     // Runs the dialog over the profile button until it closes, after `act`.
     void RunDialog(const std::function<void(ProfileDlg&)>& act) {
-        ProfileDlg dialog(window->GetSafeHwnd(), db, window->ActiveProfile());
+        ProfileDlg dialog(window->GetSafeHwnd(), core->db(), window->ActiveProfile());
         ASSERT_TRUE(dialog.CreateList(DUI::CRect(100, 100, 300, 305)));
         ASSERT_NE(dialog.List(), nullptr);
         act(dialog);
@@ -226,18 +235,17 @@ class NotifyRecorder : public DeviceMainDlg {
 };
 
 TEST_F(ProfileDialog, ListsGivenNamesInTheLanguageAndSelectsTheCurrentProfile) {
-    bus.Plug(1, Link::kCable);
+    bus->Plug(1, Link::kCable);
     Start<NotifyRecorder>();
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     ProfileInfo typed;
     typed.name = L"Profiles CS";
-    const int typed_id = db.AddProfile(typed);
+    const int typed_id = core->db().AddProfile(typed);
     ASSERT_GT(typed_id, 0);
     RunDialog([&](ProfileDlg& dialog) {
         DUI::DListBox* list = dialog.List();
         ProfileList profiles;
-        db.ListProfiles(profiles);
+        core->db().ListProfiles(profiles);
         ASSERT_EQ(list->GetItemCount(), static_cast<int>(profiles.size()));
         EXPECT_EQ(list->GetCurData(), window->ActiveProfile());
         const int row = list->FindItemData(typed_id);
@@ -247,10 +255,9 @@ TEST_F(ProfileDialog, ListsGivenNamesInTheLanguageAndSelectsTheCurrentProfile) {
 }
 
 TEST_F(ProfileDialog, RequestsArePostedOnceEachInOrder) {
-    bus.Plug(1, Link::kCable);
+    bus->Plug(1, Link::kCable);
     Start<NotifyRecorder>();
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     auto* recorder = static_cast<NotifyRecorder*>(window.get());
     const int current = window->ActiveProfile();
 
@@ -277,7 +284,7 @@ TEST_F(ProfileDialog, RequestsArePostedOnceEachInOrder) {
     EXPECT_EQ(recorder->notes,
               (std::vector<std::pair<unsigned, long>>{{0, current}, {2, current}}));
     std::wstring name;
-    ASSERT_TRUE(db.GetProfileName(current, name));
+    ASSERT_TRUE(core->db().GetProfileName(current, name));
     EXPECT_EQ(name, L"Work");
 
     // Clicking elsewhere after a rename: the renamed profile is chosen, once.
@@ -294,14 +301,13 @@ TEST_F(ProfileDialog, RequestsArePostedOnceEachInOrder) {
 }
 
 TEST_F(ProfileDialog, AnEmptyNamePutsTheStoredNameBack) {
-    bus.Plug(1, Link::kCable);
+    bus->Plug(1, Link::kCable);
     Start<NotifyRecorder>();
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     auto* recorder = static_cast<NotifyRecorder*>(window.get());
     const int current = window->ActiveProfile();
     std::wstring before;
-    ASSERT_TRUE(db.GetProfileName(current, before));
+    ASSERT_TRUE(core->db().GetProfileName(current, before));
     RunDialog([&](ProfileDlg& dialog) {
         DUI::DListBox* list = dialog.List();
         const int row = list->GetCurSel();
@@ -312,7 +318,7 @@ TEST_F(ProfileDialog, AnEmptyNamePutsTheStoredNameBack) {
     });
     DUI::MWindow::PumpUntilIdle();
     std::wstring after;
-    ASSERT_TRUE(db.GetProfileName(current, after));
+    ASSERT_TRUE(core->db().GetProfileName(current, after));
     EXPECT_EQ(after, before);
     EXPECT_TRUE(recorder->notes.empty());  // nothing renamed, nothing to switch to
 }
@@ -324,6 +330,54 @@ TEST_F(DialogWindow, ProfileButtonWithoutAnOnlineMouseOnlyInforms) {
     EXPECT_EQ(boxes[0].text, GetText(57));
     EXPECT_EQ(boxes[0].title, GetText(576));
     EXPECT_EQ(boxes[0].style, CUIMessageBox::kOneButton);
+}
+
+// ---- import and export through the file chooser ----
+
+std::string ReadAll(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(DialogWindow, ExportWritesWhatExportProfileWritesAndImportReachesTheMouse) {
+    OpenCable();
+    const int profile = window->ActiveProfile();
+    chosen_path = (dir.path() / "chosen.xml").wstring();
+    Send(WM_PROFILE_NOTIFY, kProfileExport, profile);
+    Settle();
+    ASSERT_EQ(file_requests.size(), 1u);
+    EXPECT_TRUE(file_requests[0].save);
+    EXPECT_EQ(file_requests[0].pattern, L"*.xml");
+    EXPECT_EQ(file_requests[0].suggested_name.substr(file_requests[0].suggested_name.size() - 4),
+              L".xml");
+    EXPECT_TRUE(window->IsWindowEnabled());
+    const std::filesystem::path reference = dir.path() / "reference.xml";
+    std::wstring stored;
+    ASSERT_TRUE(core->db().GetProfileName(profile, stored));
+    ASSERT_TRUE(
+        ExportProfile(core->db(), reference, profile, ShownProfileName(stored, GetText(61)), true));
+    EXPECT_EQ(ReadAll(chosen_path), ReadAll(reference));
+
+    // The file with another report rate, imported back: in the store and in the mouse.
+    ASSERT_TRUE(core->db().SetConfigValue(profile, L"report_rate", L"4"));
+    ASSERT_TRUE(ExportProfile(core->db(), dir.path() / "rate.xml", profile, L"Rate", true));
+    ASSERT_TRUE(core->db().SetConfigValue(profile, L"report_rate", L"1"));
+    chosen_path = (dir.path() / "rate.xml").wstring();
+    Send(WM_PROFILE_NOTIFY, kProfileImport, profile);
+    Settle();
+    EXPECT_EQ(ConfigText(profile, L"report_rate"), L"4");
+    sim::OnboardMemory m;
+    ASSERT_TRUE(bus->GetMemory(1, m));
+    EXPECT_EQ(m.report_rate, 4);
+
+    // A file that is not a profile changes nothing and says so.
+    std::ofstream(dir.path() / "junk.xml") << "not xml";
+    chosen_path = (dir.path() / "junk.xml").wstring();
+    Send(WM_PROFILE_NOTIFY, kProfileImport, profile);
+    Settle();
+    EXPECT_EQ(ConfigText(profile, L"report_rate"), L"4");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, GetText(724));
 }
 
 // ---- names and versions ----

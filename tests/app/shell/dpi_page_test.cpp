@@ -29,24 +29,23 @@ class DpiPageTest : public MainWindowTest {
 
   protected:
     void SetUp() override {
-        bus.Plug(1, Link::kCable);
+        bus->Plug(1, Link::kCable);
         Start();
-        Click(kDeviceList);
-        Settle();
+        OpenSelected();
         window->TabStrip()->SetSelectItem(kDpiTabIndex);
         page = window->DpiPageShown();
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(Shown(DpiPage::kContainer));
     }
-    int Stored(const std::wstring& key) { return ConfigInt(db, window->ActiveProfile(), key, -1); }
+    int Stored(const std::wstring& key) { return ConfigInt(core->db(), window->ActiveProfile(), key, -1); }
     sim::OnboardMemory Memory() {
         sim::OnboardMemory m;
-        EXPECT_TRUE(bus.GetMemory(1, m));
+        EXPECT_TRUE(bus->GetMemory(1, m));
         return m;
     }
     int FramesWith(uint8_t command) {
         int n = 0;
-        for (const auto& r : bus.ReceivedReports(1)) {
+        for (const auto& r : bus->ReceivedReports(1)) {
             n += (r.size() > 1 && r[1] == command) ? 1 : 0;
         }
         return n;

@@ -26,10 +26,9 @@ constexpr int kLeftButton = 0;
 class KeyPageTest : public MainWindowTest {
   public:
     void SetUp() override {
-        bus.Plug(1, Link::kCable);
+        bus->Plug(1, Link::kCable);
         Start();
-        Click(kDeviceList);
-        Settle();
+        OpenSelected();
         page = dynamic_cast<KeyPage*>(window->Pages().Find(kPageKeys));
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(Shown(KeyPage::kContainer));
@@ -81,13 +80,13 @@ class KeyPageTest : public MainWindowTest {
     }
     Entry InMouse(int key_value) {
         sim::OnboardMemory m;
-        EXPECT_TRUE(bus.GetMemory(1, m));
+        EXPECT_TRUE(bus->GetMemory(1, m));
         const auto at = m.buttons.begin() + 3 * key_value;
         return {at[0], at[1], at[2]};
     }
     KeyRecord Stored(int key_value) {
         KeyRecord r;
-        db.GetKey(window->ActiveProfile(), key_value, r);
+        core->db().GetKey(window->ActiveProfile(), key_value, r);
         return r;
     }
     std::wstring Shown(int key_value) {
@@ -206,11 +205,11 @@ TEST_F(KeyPageTest, AMacroIsBoundWithItsPlayMode) {
     MacroRecord macro;
     macro.name = L"Burst";
     macro.play_times = 2;
-    const int id = db.AddMacroRecord(macro);
+    const int id = core->db().AddMacroRecord(macro);
     ASSERT_GT(id, 0);
     MacroStep down{0, id, kMacroStepKeyDown, 0, 'B', 1, L"B"};
     MacroStep up{0, id, kMacroStepKeyUp, 1, 'B', 1, L"B"};
-    db.AddMacroSteps({down, up});
+    core->db().AddMacroSteps({down, up});
     page->FillMacroSelector();
     ChooseKey(kRightButton);
     ChooseEntry(KeyPage::kMacroSelector, id);
@@ -220,7 +219,7 @@ TEST_F(KeyPageTest, AMacroIsBoundWithItsPlayMode) {
     EXPECT_EQ(Shown(kRightButton), L"Burst");
     EXPECT_EQ(InMouse(kRightButton), (Entry{0xA0, 0x01 | 0x20, 0x02}));
     sim::OnboardMemory m;
-    ASSERT_TRUE(bus.GetMemory(1, m));
+    ASSERT_TRUE(bus->GetMemory(1, m));
     EXPECT_EQ(m.macros.count(kRightButton), 1u);
 }
 
@@ -238,12 +237,12 @@ TEST_P(RefusedChange, StoresNothingAndTellsTheUser) {
     const RefusedCase& c = GetParam();
     ChooseKey(kRightButton);
     const Entry before = InMouse(kRightButton);
-    const std::size_t reports = bus.ReceivedReports(1).size();
+    const std::size_t reports = bus->ReceivedReports(1).size();
     c.act(*this);
     Settle();
     EXPECT_EQ(Stored(kRightButton).macro_type, 0);
     EXPECT_EQ(InMouse(kRightButton), before);
-    EXPECT_EQ(bus.ReceivedReports(1).size(), reports);
+    EXPECT_EQ(bus->ReceivedReports(1).size(), reports);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, GetText(c.notice_text));
     EXPECT_EQ(boxes[0].style, CUIMessageBox::kOneButton);
@@ -338,7 +337,7 @@ TEST_F(KeyPageTest, RestoringOneButtonOrAllAsksAndACancelChangesNothing) {
     Notify(KeyPage::kRestoreAll);
     Settle();
     KeyList keys;
-    db.ListKeys(window->ActiveProfile(), keys);
+    core->db().ListKeys(window->ActiveProfile(), keys);
     EXPECT_TRUE(keys.empty());
     EXPECT_EQ(InMouse(2), (Entry{0x20, 0x04, 0x00}));
     EXPECT_EQ(Shown(2), GetText(108));
@@ -365,7 +364,7 @@ TEST_F(KeyPageTest, ASwitchedProfileShowsItsOwnAssignments) {
     Settle();
     ProfileInfo other;
     other.name = L"Other";
-    const int id = db.AddProfile(other);
+    const int id = core->db().AddProfile(other);
     ASSERT_GT(id, 0);
     Send(WM_PROFILE_NOTIFY, kProfileChosen, id);
     Settle();

@@ -1,14 +1,17 @@
 #pragma once
-// The main window on the headless backend: the simulated bus with the default mice (none
-// plugged until a test plugs one), a manual clock, store and settings in a temporary folder, no
-// tray unless a test says otherwise, and a recorder in place of ending the program.
+// The main window on the headless backend over an application core: the simulated bus with the
+// default mice (none plugged until a test plugs one), a manual clock, store and settings in a
+// temporary folder, no tray unless a test says otherwise, and a recorder in place of ending the
+// program.
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "device/device_manager.h"
+#include "base/clock.h"
+#include "base/text.h"
+#include "core/app_core.h"
 #include "files/app_config.h"
 #include "files/device_catalog.h"
 #include "files/language.h"
@@ -22,8 +25,6 @@
 #include "support/temp_dir.h"
 #include "support/wait.h"
 #include "tessel/core/manager.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 #include "tessel/platform/window.h"
 
 namespace pellora::testing {
@@ -32,7 +33,7 @@ using sim::Link;
 
 class MainWindowTest : public ::testing::Test {
   protected:
-    MainWindowTest() : bus(clock), manager(bus, clock) {
+    MainWindowTest() {
         DUI::UseBackend(DUI::BackendKind::Headless);
         DUI::SetPlatformClock(&clock);
         ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
@@ -42,18 +43,32 @@ class MainWindowTest : public ::testing::Test {
         DUI::Manager::SetExeFolder(DUI::Utf8ToWide(PELLORA_TEST_APP_DIR "/"));
         ReadAppConfig();
         ChooseLanguage(kLanguageEnglish);
-        for (const sim::SimModel& m : sim::DefaultModels()) {
-            bus.AddMouse(m);
-        }
+        NewBus();
     }
     ~MainWindowTest() override {
+        Stop();
+        DUI::SetPlatformClock(nullptr);
+        ConfigureFolders({});
+    }
+
+    // A bus with every default mouse switched on and nothing plugged; the next Start hands it
+    // to the core.
+    void NewBus() {
+        owned_bus = std::make_unique<sim::SimulatedBus>(clock);
+        bus = owned_bus.get();
+        for (const sim::SimModel& m : sim::DefaultModels()) {
+            bus->AddMouse(m);
+        }
+    }
+
+    // Tears the window down as the program does, then the core.
+    void Stop() {
         if (window) {
             window->CloseMainWindow();
             DUI::MWindow::PumpUntilIdle();
-            window.reset();
         }
-        DUI::SetPlatformClock(nullptr);
-        ConfigureFolders({});
+        core.reset();
+        window.reset();
     }
 
     ShellHooks Hooks() {
@@ -82,11 +97,28 @@ class MainWindowTest : public ::testing::Test {
     // Creates the window (which starts the worker) and waits for the first refresh.
     template <class Window = DeviceMainDlg>
     void Start() {
-        DeviceSide side{&manager, &db, &clock, ReadDeviceCatalog()};
-        window = std::make_unique<Window>(std::move(side), Hooks());
-        ASSERT_TRUE(window->CreateMainWindow());
+        Create<Window>();
         window->ShowWindow(DUI::SW_SHOW);
         Settle();
+    }
+
+    // The window created (its worker started) but not shown, and no message run.
+    template <class Window = DeviceMainDlg>
+    void Create() {
+        if (!owned_bus) {
+            NewBus();
+        }
+        window = std::make_unique<Window>(Hooks());
+        AppCoreOptions options;
+        options.backend = std::move(owned_bus);
+        options.clock = &clock;
+        options.view = window.get();
+        core = std::make_unique<AppCore>(std::move(options));
+        std::string error;
+        ASSERT_TRUE(core->Assemble(error)) << error;
+        ChooseLanguage(kLanguageEnglish);
+        window->AttachCore(*core);
+        ASSERT_TRUE(window->CreateMainWindow());
     }
 
     // Pumps the window thread until the worker has nothing queued and nothing is posted.
@@ -103,6 +135,16 @@ class MainWindowTest : public ::testing::Test {
         return window->OnWindowMessage(msg, wParam, lParam);
     }
     long Click(unsigned id) { return window->OnMessage(id, mainwnd::kClicked, 0, 0); }
+    // Clicks the device list and waits until the worker has opened the chosen model.
+    void OpenSelected() {
+        const int before = window->DevicesOpened();
+        Click(mainwnd::kDeviceList);
+        ASSERT_TRUE(WaitFor([&] {
+            DUI::MWindow::PumpUntilIdle();
+            return window->DevicesOpened() > before;
+        }));
+        Settle();
+    }
     void ChooseTab(int index) { window->OnMessage(mainwnd::kTabStrip, 1, index, 0); }
     bool Shown(unsigned id) { return window->IsShown(id); }
 
@@ -110,9 +152,9 @@ class MainWindowTest : public ::testing::Test {
     // would, from another thread.
     void Replug(int type, Link link, bool plug) {
         std::vector<std::pair<DeviceBroadcast, int>> events;
-        bus.Start([&](const DeviceBroadcast& b, int event) { events.emplace_back(b, event); });
-        plug ? bus.Plug(type, link) : bus.Unplug(type, link);
-        bus.Stop();
+        bus->Start([&](const DeviceBroadcast& b, int event) { events.emplace_back(b, event); });
+        plug ? bus->Plug(type, link) : bus->Unplug(type, link);
+        bus->Stop();
         std::thread source([&] {
             for (const auto& [b, event] : events) {
                 window->PostDeviceChange(b, event);
@@ -124,10 +166,10 @@ class MainWindowTest : public ::testing::Test {
 
     TempDir dir{"pellora-window"};
     DUI::ManualClock clock;
-    sim::SimulatedBus bus;
-    DeviceManager manager;
-    DeviceDatabase db;
+    std::unique_ptr<sim::SimulatedBus> owned_bus;
+    sim::SimulatedBus* bus = nullptr;  // owned by the core once started
     std::unique_ptr<DeviceMainDlg> window;
+    std::unique_ptr<AppCore> core;
     bool tray_host = false;
     int ready_calls = 0;
     int tray_removals = 0;

@@ -27,7 +27,7 @@ class StartView : public MainWindowTest, public ::testing::WithParamInterface<St
 TEST_P(StartView, FirstRefreshShowsHome) {
     const StartCase& c = GetParam();
     for (const auto& [type, link] : c.plugged) {
-        bus.Plug(type, link);
+        bus->Plug(type, link);
     }
     Start();
     EXPECT_EQ(window->View(), FrameView::kHome);
@@ -67,9 +67,7 @@ TEST_F(MainWindowTest, RememberedModelSurvivesStartAndUnknownOneIsReplaced) {
         SettingsFile(SettingsFilePath()).WriteString(L"DeviceType", stored);
         Start();
         EXPECT_EQ(ReadAppRegInt(L"DeviceType"), expected);
-        window->CloseMainWindow();
-        DUI::MWindow::PumpUntilIdle();
-        window.reset();
+        Stop();
     }
 }
 
@@ -78,10 +76,9 @@ TEST_F(MainWindowTest, RememberedModelSurvivesStartAndUnknownOneIsReplaced) {
 class DeviceOpen : public MainWindowTest {
   protected:
     void OpenCable(int type = 1) {
-        bus.Plug(type, Link::kCable);
+        bus->Plug(type, Link::kCable);
         Start();
-        Click(kDeviceList);
-        Settle();
+        OpenSelected();
     }
 };
 
@@ -139,18 +136,16 @@ TEST_F(DeviceOpen, CustomKeyPanelNeverOutlivesTheKeyTab) {
 
 TEST_F(DeviceOpen, RememberedTabTheModelLacksFallsBackToKeys) {
     // The lighting tab was last used on the VX7; the VX3 has no lighting.
-    bus.Plug(1, Link::kCable);
-    bus.Plug(2, Link::kCable);
+    bus->Plug(1, Link::kCable);
+    bus->Plug(2, Link::kCable);
     Start();
     window->DeviceList()->SetSelectDevice(1);
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     window->TabStrip()->SetSelectItem(kLightingTabIndex);
     EXPECT_EQ(window->LastPageTab(), kLightingTabIndex);
     window->TabStrip()->SetSelectItem(kHomeTabIndex);
     window->DeviceList()->SetSelectDevice(2);
-    Click(kDeviceList);
-    Settle();
+    OpenSelected();
     EXPECT_EQ(window->CurrentDevice(), 2);
     EXPECT_FALSE(window->TabStrip()->GetItemVisible(kLightingTabIndex));
     EXPECT_EQ(window->TabStrip()->GetSelectItem(), kKeyTabIndex);
@@ -280,12 +275,12 @@ TEST_F(MainWindowTest, TrayExitAndRemoteQuitEndOnceAndOtherQuitCodesAreIgnored) 
 
 TEST_F(DeviceOpen, EndingLetsTheWorkerSendWhatIsQueued) {
     OpenCable();
-    const std::size_t before = bus.ReceivedReports(1).size();
+    const std::size_t before = bus->ReceivedReports(1).size();
     window->QueueTask(task::kDpiLevels);
     Send(WM_REMOTE_QUIT, 0, kRemoteQuitCode);
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(window->Worker()->QueuedTasks(), 0u);
-    EXPECT_GT(bus.ReceivedReports(1).size(), before);
+    EXPECT_GT(bus->ReceivedReports(1).size(), before);
 }
 
 TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnimates) {
@@ -311,23 +306,23 @@ TEST_F(DeviceOpen, ProfileNotifySwitchesOnlyToAnExistingProfile) {
     ASSERT_GT(before, 0);
     ProfileInfo second;
     second.name = L"Second";
-    const int other = db.AddProfile(second);
+    const int other = core->db().AddProfile(second);
     ASSERT_GT(other, 0);
 
     Send(WM_PROFILE_NOTIFY, kProfileChosen, 9999);
     EXPECT_EQ(window->ActiveProfile(), before);
-    EXPECT_EQ(db.GetActiveProfile(), before);
+    EXPECT_EQ(core->db().GetActiveProfile(), before);
     EXPECT_EQ(window->Worker()->QueuedTasks(), 0u);
 
-    const std::size_t reports = bus.ReceivedReports(1).size();
+    const std::size_t reports = bus->ReceivedReports(1).size();
     Send(WM_PROFILE_NOTIFY, kProfileChosen, other);
     EXPECT_EQ(window->ActiveProfile(), other);
-    EXPECT_EQ(db.GetActiveProfile(), other);
+    EXPECT_EQ(core->db().GetActiveProfile(), other);
     auto* button = dynamic_cast<DUI::MControlFont*>(window->GetControl(kProfileButton));
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->GetTitle(), L"Second");
     Settle();
-    EXPECT_GT(bus.ReceivedReports(1).size(), reports);  // task 5 went out
+    EXPECT_GT(bus->ReceivedReports(1).size(), reports);  // task 5 went out
 }
 
 // ---- the caption band ----
@@ -365,10 +360,8 @@ TEST_F(MainWindowTest, TheTopBandDragsTheWindowExceptOnItsButtons) {
 // ---- threads ----
 
 TEST_F(MainWindowTest, WorkerFinishesItsRefreshWithoutTheWindowPumping) {
-    bus.Plug(1, Link::kReceiver);
-    DeviceSide side{&manager, &db, &clock, ReadDeviceCatalog()};
-    window = std::make_unique<DeviceMainDlg>(std::move(side), Hooks());
-    ASSERT_TRUE(window->CreateMainWindow());
+    bus->Plug(1, Link::kReceiver);
+    Create();
     // No message is run here: everything the worker shows waits in the window's queue.
     ASSERT_TRUE(window->Worker()->WaitUntilIdle(std::chrono::seconds(20)));
     EXPECT_GT(window->Posted().Pending(), 0u);

@@ -3,18 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdlib>
 
-#include "device/device_manager.h"
 #include "files/app_config.h"
 #include "platform/folders.h"
 #include "shell/device_startup.h"
 #include "shell/signal_watcher.h"
 #include "sim_bus.h"
 #include "support/wait.h"
-#include "tessel/platform/app_name.h"
 
 namespace pellora::testing {
 namespace {
@@ -28,39 +28,51 @@ TEST(DeviceStartup, TrialMouseMemoryLivesInTheUsersStateFolder) {
 
     GlobalOptions options;
     options.simulate = "";
-    DeviceStartup started;
-    std::string error;
-    ASSERT_TRUE(StartDeviceSide(options, started, error)) << error;
-    EXPECT_EQ(started.sim_state, DefaultSimStateFile());
-    EXPECT_TRUE(std::filesystem::is_directory(started.sim_state.parent_path()));
-    EXPECT_NE(started.simulated_bus, nullptr);
-    EXPECT_EQ(started.hotplug, static_cast<HotPlugSource*>(started.simulated_bus));
-    EXPECT_FALSE(started.catalog.mice.empty());
+    AppCoreOptions simulated = WindowCoreOptions(options);
+    ASSERT_TRUE(simulated.sim_state.has_value());
+    EXPECT_EQ(*simulated.sim_state, DefaultSimStateFile());
+    EXPECT_TRUE(std::filesystem::is_directory(simulated.sim_state->parent_path()));
 
-    options.simulate = "99";
-    DeviceStartup refused;
-    EXPECT_FALSE(StartDeviceSide(options, refused, error));
-    EXPECT_NE(error.find("--simulate"), std::string::npos);
+    // A file of the user's own choice stays; a real mouse needs none.
+    options.sim_state = state / "mine.state";
+    EXPECT_EQ(WindowCoreOptions(options).sim_state, state / "mine.state");
+    EXPECT_FALSE(WindowCoreOptions(GlobalOptions{}).sim_state.has_value());
+
+    // The simulated bus doubles as the hot-plug source.
+    AppCore core(std::move(simulated));
+    std::string error;
+    ASSERT_TRUE(core.Assemble(error)) << error;
+    std::unique_ptr<HotPlugSource> owned;
+    EXPECT_EQ(ChooseHotPlugSource(core, owned), static_cast<HotPlugSource*>(core.simulated_bus()));
+    EXPECT_EQ(owned, nullptr);
     ConfigureFolders({});
 }
 
+// In a child process: the signals must be blocked before any thread exists, and a test program
+// has threads of earlier tests (and the sanitizers' own) that would take the signal instead.
 TEST(SignalWatcher, TerminationAndInterruptReachTheHandlerNotTheDefaultAction) {
-    SignalWatcher::Block();
-    std::atomic<int> seen{0};
-    std::atomic<int> last{0};
-    SignalWatcher watcher;
-    watcher.Start([&](int signal) {
-        last = signal;
-        ++seen;
-    });
-    kill(getpid(), SIGTERM);
-    ASSERT_TRUE(WaitFor([&] { return seen == 1; }));
-    EXPECT_EQ(last, SIGTERM);
-    kill(getpid(), SIGINT);
-    ASSERT_TRUE(WaitFor([&] { return seen == 2; }));
-    EXPECT_EQ(last, SIGINT);
-    watcher.Stop();
-    EXPECT_EQ(seen, 2);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        SignalWatcher::Block();
+        std::atomic<int> seen{0};
+        std::atomic<int> last{0};
+        SignalWatcher watcher;
+        watcher.Start([&](int signal) {
+            last = signal;
+            ++seen;
+        });
+        kill(getpid(), SIGTERM);
+        const bool term = WaitFor([&] { return seen == 1; }) && last == SIGTERM;
+        kill(getpid(), SIGINT);
+        const bool interrupt = WaitFor([&] { return seen == 2; }) && last == SIGINT;
+        watcher.Stop();
+        _exit(term && interrupt && seen == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 
 #include <string>
 
+#include "base/text.h"
 #include "store/default_config.h"
 #include "store_fixture.h"
-#include "tessel/platform/text.h"
 
 namespace pellora {
 namespace {

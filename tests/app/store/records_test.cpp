@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "store/default_lights.h"
 #include "store_fixture.h"
 
 namespace pellora {
@@ -244,6 +245,55 @@ TEST_F(RecordsTest, AFailingStepDoesNotStopTheOthers) {
     ASSERT_EQ(db_.ListMacroSteps(macro, steps), 2);
     EXPECT_EQ(steps[0]->value, 1);
     EXPECT_EQ(steps[1]->value, 3);
+}
+
+TEST_F(RecordsTest, ReplacingStepsIsAllOrNothing) {
+    const int macro = db_.AddMacro(L"m");
+    db_.AddMacroSteps({Step(macro, 0, 2, 1), Step(macro, 1, 2, 2)});
+    // Steps handed in for another macro are stored for this one.
+    ASSERT_TRUE(
+        db_.ReplaceMacroSteps(macro, {Step(99, 0, 2, 7), Step(99, 1, 2, 8), Step(99, 2, 2, 9)}));
+    MacroStepList steps;
+    ASSERT_EQ(db_.ListMacroSteps(macro, steps), 3);
+    EXPECT_EQ(steps[0]->value, 7);
+    EXPECT_EQ(steps[2]->macro, macro);
+
+    // One step that cannot be stored: the three before stay, none of the new ones arrives.
+    ASSERT_EQ(db_.Execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_macrorecord "
+                          "WHEN NEW.value = 666 BEGIN SELECT RAISE(ABORT, 'no'); END"),
+              SQLITE_OK);
+    EXPECT_FALSE(db_.ReplaceMacroSteps(macro, {Step(macro, 0, 2, 5), Step(macro, 1, 2, 666)}));
+    ASSERT_EQ(db_.ListMacroSteps(macro, steps), 3);
+    EXPECT_EQ(steps[0]->value, 7);
+    EXPECT_EQ(steps[1]->value, 8);
+    EXPECT_EQ(steps[2]->value, 9);
+}
+
+TEST_F(RecordsTest, DefaultLightsFollowTheSwitchesInOneTransaction) {
+    ASSERT_TRUE(CreateDefaultLights(db_, 1, {true, false, true, false, true, true}));
+    LightList lights;
+    ASSERT_EQ(db_.ListLights(1, lights), 4);
+    EXPECT_EQ(lights[0]->mode, 1);
+    EXPECT_EQ(lights[1]->mode, 3);
+    EXPECT_EQ(lights[1]->config_func, 0x1);
+    EXPECT_EQ(lights[1]->reserved, 282);
+    EXPECT_EQ(lights[2]->mode, 5);
+    EXPECT_EQ(lights[3]->mode, 0);
+    EXPECT_EQ(lights[0]->brightness, 4);
+    EXPECT_EQ(lights[0]->speed, 2);
+    EXPECT_EQ(lights[0]->color_values[0], 0x0000FF);
+    EXPECT_EQ(lights[0]->color_values[6], 0xFFFFFF);
+    // Mode 4 is selected although its effect is switched off, so no record is active.
+    EXPECT_EQ(db_.GetActiveLightMode(1), 0);
+    ASSERT_TRUE(CreateDefaultLights(db_, 2, {true, true, true, true, true, true}));
+    EXPECT_EQ(db_.GetActiveLightMode(2), 4);
+
+    // A record that cannot be stored leaves the profile without any.
+    ASSERT_EQ(db_.Execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_light_data "
+                          "WHEN NEW.mode = 3 BEGIN SELECT RAISE(ABORT, 'no'); END"),
+              SQLITE_OK);
+    EXPECT_FALSE(CreateDefaultLights(db_, 3, {true, true, true, true, true, true}));
+    EXPECT_EQ(db_.CountLights(3), 0);
 }
 
 }  // namespace

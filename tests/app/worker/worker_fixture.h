@@ -7,6 +7,8 @@
 
 #include <memory>
 
+#include "base/clock.h"
+#include "base/text.h"
 #include "device/device_manager.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/headless_view.h"
@@ -15,8 +17,6 @@
 #include "sim_bus.h"
 #include "sim_models.h"
 #include "support/temp_dir.h"
-#include "tessel/platform/clock.h"
-#include "tessel/platform/text.h"
 
 namespace pellora::testing {
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "device/device_manager.h"
 #include "device/worker/device_worker.h"
 #include "device/worker/headless_view.h"
@@ -52,6 +56,62 @@ TEST(WorkerStop, ATaskOutlastingTheWaitNoLongerReachesTheWindow) {
     EXPECT_LT(took, 10s);
     view.reset();    // the window is gone
     worker.reset();  // and the worker with it: nothing may touch the view any more
+    ConfigureFolders({});
+}
+
+// A view call still running when the stop's wait ends: the stop cuts the view loose without
+// waiting for that call (a call that needs the window thread could otherwise never finish),
+// and the thread is joined once the call returns.
+TEST(WorkerStop, AViewCallInProgressDoesNotHoldUpTheDetach) {
+    class HeldView final : public HeadlessView {
+      public:
+        void SetAllDeviceState(int state) override {
+            HeadlessView::SetAllDeviceState(state);
+            std::unique_lock lock(mutex);
+            entered = true;
+            changed.notify_all();
+            changed.wait(lock, [this] { return released; });
+        }
+        void Release() {
+            std::lock_guard lock(mutex);
+            released = true;
+            changed.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool released = false;
+    };
+
+    TempDir dir{"pellora-worker-stop"};
+    ConfigureFolders({.app_dir = std::filesystem::path(PELLORA_TEST_APP_DIR),
+                      .data_dir = dir.path() / "data",
+                      .config_dir = dir.path() / "config"});
+    EnsureDirectory(dir.path() / "config");
+    DUI::ManualClock clock;
+    sim::SimulatedBus bus(clock);
+    for (const sim::SimModel& m : sim::DefaultModels())
+        bus.AddMouse(m);
+    bus.Plug(1, sim::Link::kCable);
+    DeviceManager manager(bus, clock);
+    DeviceDatabase db;
+    HeldView view;
+    DeviceWorker worker(manager, db, clock, view, ReadDeviceCatalog());
+    worker.Start();  // task 1's refresh enters SetAllDeviceState and stays there
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard lock(view.mutex);
+        return view.entered;
+    }));
+
+    bool stopped_in_time = true;
+    std::thread window([&] { stopped_in_time = worker.Stop(20ms); });
+    EXPECT_TRUE(WaitFor([&] { return !worker.ViewAttached(); }));
+    view.Release();
+    window.join();
+    EXPECT_FALSE(stopped_in_time);
+    EXPECT_FALSE(worker.IsRunning());
+    // Nothing after the held call reached the view: the refresh's caption never came.
+    EXPECT_EQ(view.State().link_caption, 0);
     ConfigureFolders({});
 }
 

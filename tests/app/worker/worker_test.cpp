@@ -234,16 +234,88 @@ TEST_F(WorkerTest, SelectingAModelBehindAReceiverQueuesTheSwitch) {
     Task(task::kStart);
     ASSERT_EQ(worker->Snapshot().current_type, 1);
     worker->SelectModel(2);  // not attached
+    // The request waits for the worker's next cycle; nothing changed on the caller's thread.
+    EXPECT_EQ(worker->Snapshot().current_type, 1);
+    worker->RunOnce();
     EXPECT_EQ(ReadAppRegInt(L"DeviceType"), 2);
     EXPECT_EQ(view.State().link_caption, 51);
+    EXPECT_EQ(view.State().opened, std::vector<int>{2});
     EXPECT_EQ(worker->QueuedTasks(), 0u);
     EXPECT_EQ(worker->Snapshot().model.device_key, L"vx3");
-    worker->SelectModel(1);
-    EXPECT_EQ(view.State().link_caption, 52);
-    EXPECT_EQ(worker->QueuedTasks(), 1u);
-    EXPECT_EQ(worker->Snapshot().model.device_key, L"vx7");
-    Drain();
+
+    // Opening the receiver's model: caption 52 and the switch (task 4), taken in the same cycle;
+    // and again when it is opened a second time although it is current already.
+    for (int round = 1; round <= 2; ++round) {
+        const int refreshes = view.State().page_refreshes;
+        const int models = view.State().models_applied;
+        worker->SelectModel(1);
+        worker->RunOnce();
+        EXPECT_EQ(view.State().link_caption, 52);
+        EXPECT_EQ(worker->Snapshot().model.device_key, L"vx7");
+        EXPECT_GT(view.State().page_refreshes, refreshes) << round;  // the switch ran
+        EXPECT_EQ(view.State().models_applied, models + (round == 1 ? 1 : 0)) << round;
+    }
+    EXPECT_EQ(view.State().opened, (std::vector<int>{2, 1, 1}));
     EXPECT_EQ(worker->Snapshot().read_once, (std::set<int>{1}));
+}
+
+TEST_F(WorkerTest, ARefreshReportsItsOutcomeAndClosesThePopUps) {
+    struct Case {
+        bool plugged;
+        Link link;
+        RefreshOutcome expected;
+    };
+    for (const Case& c :
+         {Case{false, Link::kCable, {false, -1}}, Case{true, Link::kCable, {true, 0}},
+          Case{true, Link::kReceiver, {true, 1}}}) {
+        if (c.plugged)
+            bus.Plug(1, c.link);
+        const HeadlessState before = view.State();
+        Task(task::kStart);
+        const HeadlessState after = view.State();
+        EXPECT_EQ(after.refreshes, before.refreshes + 1);
+        EXPECT_EQ(after.last_refresh.devices_present, c.expected.devices_present);
+        EXPECT_EQ(after.last_refresh.link_kind, c.expected.link_kind);
+        EXPECT_GT(after.popups_closed, before.popups_closed);
+        EXPECT_TRUE(after.opened.empty());  // a refresh is not the user opening a device
+        if (c.plugged)
+            bus.Unplug(1, c.link);
+    }
+}
+
+TEST_F(WorkerTest, TheRememberedDpiSelectionReadsBack) {
+    EXPECT_EQ(worker->RememberedDpiSelection().count, -1);
+    bus.Plug(1, Link::kCable);
+    Task(task::kStart);
+    // The refresh remembered what the store holds.
+    EXPECT_EQ(worker->RememberedDpiSelection().count, Get(L"dpi_count"));
+    EXPECT_EQ(worker->RememberedDpiSelection().index, Get(L"dpi_index"));
+    worker->RememberDpiSelection(3, 2);
+    EXPECT_EQ(worker->RememberedDpiSelection().count, 3);
+    EXPECT_EQ(worker->RememberedDpiSelection().index, 2);
+    // A DPI button report (level in the high nibble, count in the low) moves it.
+    ASSERT_TRUE(bus.InjectReport(1, Link::kCable, {kReportDpiButton, 0x14}));
+    worker->RunOnce();
+    EXPECT_EQ(worker->RememberedDpiSelection().index, 1);
+    EXPECT_EQ(worker->RememberedDpiSelection().count, 4);
+}
+
+TEST_F(WorkerTest, EveryViewCallComesFromTheWorkerThread) {
+    bus.Plug(1, Link::kReceiver);
+    ASSERT_TRUE(
+        bus.Start([this](const DeviceBroadcast& b, int event) { worker->OnHotPlug(b, event); }));
+    worker->Start();
+    ASSERT_TRUE(worker->WaitUntilIdle(30s));
+    worker->SelectModel(2);
+    ASSERT_TRUE(WaitFor([&] { return view.State().opened.size() == 1; }));
+    worker->SelectModel(1);
+    ASSERT_TRUE(WaitFor([&] { return view.State().opened.size() == 2; }));
+    bus.Plug(2, Link::kCable);
+    ASSERT_TRUE(worker->WaitUntilIdle(30s));
+    ASSERT_TRUE(worker->Stop());
+    const std::set<std::thread::id> threads = view.State().calling_threads;
+    EXPECT_EQ(threads.size(), 1u);
+    EXPECT_FALSE(threads.contains(std::this_thread::get_id()));
 }
 
 TEST_F(WorkerTest, HotPlugQueuesConnectAndReconnect) {

@@ -1,8 +1,8 @@
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 #include <mutex>
 
-#include "tessel/platform/text.h"
+#include "base/text.h"
 
 namespace DUI {
 namespace {

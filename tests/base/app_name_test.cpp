@@ -1,4 +1,4 @@
-#include "tessel/platform/app_name.h"
+#include "base/app_name.h"
 
 #include <gtest/gtest.h>
 

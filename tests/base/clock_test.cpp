@@ -1,4 +1,4 @@
-#include "tessel/platform/clock.h"
+#include "base/clock.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "device/hid_backend.h"
 
-namespace pellora::cli {
+namespace pellora {
 
 std::unique_ptr<HidBackend> MakeTracingBackend(std::unique_ptr<HidBackend> inner);
 // Ownership stays with the caller (the simulated bus is kept for `sim dump`).
@@ -16,4 +16,4 @@ std::unique_ptr<HidBackend> MakeTracingBackend(HidBackend& inner);
 // "> 00 12 00" for the direction marker and the bytes.
 std::string FormatFrameLine(char direction, const uint8_t* data, std::size_t length);
 
-}  // namespace pellora::cli
+}  // namespace pellora

@@ -1,4 +1,4 @@
-#include "tessel/platform/text.h"
+#include "base/text.h"
 
 #include <climits>
 #include <cstdint>

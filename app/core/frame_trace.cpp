@@ -1,8 +1,8 @@
-#include "cli/frame_trace.h"
+#include "core/frame_trace.h"
 
 #include "platform/trace.h"
 
-namespace pellora::cli {
+namespace pellora {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::unique_ptr<HidBackend> MakeTracingBackend(HidBackend& inner) {
     return std::make_unique<TracingBackend>(nullptr, inner);
 }
 
-}  // namespace pellora::cli
+}  // namespace pellora
