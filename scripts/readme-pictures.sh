@@ -56,5 +56,7 @@ picture() {
 
 picture main-window-home 1033 home
 picture main-window-device 1033 keys
+picture main-window-dpi 1033 dpi
 picture main-window-home-zh 2052 home
 picture main-window-device-zh 2052 keys
+picture main-window-dpi-zh 2052 dpi

@@ -3,13 +3,33 @@
 // through the store, asks the worker for the send with QueueTask, and never talks to the device
 // manager or the command catalogue itself.
 
+#include <functional>
 #include <string>
 
 #include "base/clock.h"
 
+namespace DUI {
+class MControl;
+}
+
 namespace pellora {
 
 class DeviceDatabase;
+struct DeviceParams;
+
+// A file to open or to save, asked of the desktop's file chooser.
+struct FileRequest {
+    bool save = false;
+    std::wstring title;
+    // The name offered when saving ("Profile 1.xml").
+    std::wstring suggested_name;
+    // The filter shown to the user ("Profile files") and its pattern.
+    std::wstring filter_name;
+    std::wstring pattern = L"*.xml";
+};
+
+// The chosen path, or empty when the user cancelled.
+using FileChosen = std::function<void(const std::wstring& path)>;
 
 class PageHost {
   public:
@@ -22,14 +42,31 @@ class PageHost {
     virtual void QueueTask(int code) = 0;
     // The "saving" pop-up, when the model shows it.
     virtual void ShowSaveTip() = 0;
-    // A question or a notice; returns the closing code (2 means cancel).
-    virtual int ShowMessageBox(const std::wstring& text, int buttons) = 0;
+    // A question (style 4: confirm and cancel) or a notice (style 0); returns the closing code:
+    // 1 only for the confirm button, 2 for cancel or a box closed any other way.
+    virtual int ShowMessageBox(const std::wstring& text, const std::wstring& title, int style) = 0;
+    // Asks the user for a file; `done` runs later on the window thread, the window stays
+    // disabled until then.
+    virtual void ChooseFile(const FileRequest& request, FileChosen done) = 0;
     // Language text `id` of the current language.
     virtual std::wstring GetText(int id) const = 0;
     virtual DUI::Clock& Clock() = 0;
     virtual void OpenUrl(const std::wstring& url) = 0;
     // Window height / 788, for the pages' own geometry.
     virtual float Scale() const = 0;
+    // What the last state read found out about the connected model (DPI limits, sensor code,
+    // report-rate ceiling).
+    virtual DeviceParams Params() const = 0;
+    // The DPI page's current count and level, which a level change on the mouse is compared
+    // with.
+    virtual void RememberDpiSelection(int count, int index) = 0;
+    // The on-screen DPI pop-up, when the model shows it.
+    virtual void ShowDpiTip(int dpi) = 0;
+    // A control of the frame by its identifier: another page's container (a page may add
+    // controls to a container it does not own), the device picture.
+    virtual DUI::MControl* FrameControl(unsigned id) const = 0;
+    // The next button write also sends the macro of this button.
+    virtual void SetPendingMacroButton(int button) = 0;
 };
 
 }  // namespace pellora

@@ -2,15 +2,15 @@
 
 #include <memory>
 
+#include "pages/dpi/dpi_page.h"
 #include "pages/empty_page.h"
+#include "pages/keys/key_page.h"
 
 namespace pellora {
 
 namespace {
 
 // Containers the frame creates for the pages.
-constexpr unsigned kKeyContainer = 50;
-constexpr unsigned kDpiContainer = 52;
 constexpr unsigned kMacroContainer = 53;
 constexpr unsigned kLightingContainer = 54;
 constexpr unsigned kMouseContainer = 55;
@@ -21,10 +21,8 @@ constexpr unsigned kSystemContainer = 56;
 void AddStandardPages(PageRouter& router) {
     // The pages number their controls independently and some numbers repeat between pages;
     // the router prefers the page that is shown.
-    router.Add(
-        std::make_unique<EmptyPage>(kPageKeys, kKeyContainer, std::vector<IdRange>{{67, 182}}));
-    router.Add(
-        std::make_unique<EmptyPage>(kPageDpi, kDpiContainer, std::vector<IdRange>{{115, 148}}));
+    router.Add(std::make_unique<KeyPage>());
+    router.Add(std::make_unique<DpiPage>());
     router.Add(std::make_unique<EmptyPage>(kPageLighting, kLightingContainer,
                                            std::vector<IdRange>{{192, 233}}));
     router.Add(

@@ -5,8 +5,14 @@
 #include "shell/device_main_dlg.h"
 
 #include "core/app_core.h"
+#include "device/commands/encodings.h"
+#include "device/device_manager.h"
 #include "device/worker/task_codes.h"
 #include "files/language.h"
+#include "pages/dialogs/dpi_msg_dlg.h"
+#include "pages/dialogs/save_wait_dlg.h"
+#include "pages/keys/key_page.h"
+#include "pages/standard_pages.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "shell/main_window_ids.h"
@@ -77,6 +83,7 @@ int DeviceMainDlg::OnInitDialog() {
         WriteAppRegString(L"DeviceType", kNoModelType);
     }
     worker_ = &core_->worker();
+    CreatePopups();
     core_->StartWorker();
     UpdateAnimationTimer();
     return 1;
@@ -103,6 +110,7 @@ void DeviceMainDlg::CloseMainWindow() {
     if (device_list_ != nullptr) {
         device_list_->SetAllDeviceState(0);
     }
+    DestroyPopups();
     DestroyWindow();
 }
 
@@ -112,6 +120,27 @@ void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
 }
 
 // ---- window messages ----
+
+int DeviceMainDlg::PreTranslateMessage(DUI::MSG* msg) {
+    auto* keys = dynamic_cast<KeyPage*>(pages_.Find(kPageKeys));
+    if (msg != nullptr && keys != nullptr && keys->Capturing()) {
+        switch (msg->message) {
+            case DUI::WM_KEYDOWN:
+            case DUI::WM_SYSKEYDOWN:
+                if (keys->CaptureKey(KeyUsage(static_cast<int>(msg->wParam)), L"")) {
+                    return 1;
+                }
+                break;
+            case DUI::WM_CHAR:
+            case DUI::WM_KEYUP:
+            case DUI::WM_SYSKEYUP:
+                return 1;  // the field shows the key's name, not what it types
+            default:
+                break;
+        }
+    }
+    return MDialog::PreTranslateMessage(msg);
+}
 
 long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) {
     switch (msg) {
@@ -131,7 +160,7 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
                 return 0;
             }
             if (wParam == ID_SHOW_ABOUT) {
-                // The about dialog comes with the program's dialogs.
+                ShowAbout();
                 return 0;
             }
             break;
@@ -250,25 +279,6 @@ void DeviceMainDlg::ShowTrayMenuAt(DUI::POINT point) {
     }
 }
 
-void DeviceMainDlg::OnProfileNotify(unsigned kind, long profile) {
-    if (kind != kProfileChosen) {
-        // Import and export come with the exchange files.
-        return;
-    }
-    std::wstring name;
-    const int id = static_cast<int>(profile);
-    // A profile the store does not hold is never made active.
-    if (id < 1 || !Store().GetProfileName(id, name)) {
-        return;
-    }
-    active_profile_ = id;
-    Store().SetActiveProfile(id);
-    if (auto* button = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
-        button->SetTitle(name.c_str());
-    }
-    QueueTask(task::kDownloadAll);
-}
-
 // ---- the frame's notifications ----
 
 long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) {
@@ -333,13 +343,16 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
         case kDeviceList:
             OpenDevice();
             break;
+        case kProfileButton:
+            OpenProfileDialog();
+            break;
         case kMouseControlPanel:
             if (hooks_.open_mouse_settings) {
                 hooks_.open_mouse_settings();
             }
             break;
         default:
-            // The profile dialog and the factory reset come with their pages.
+            // The factory reset comes with the mouse-settings page.
             break;
     }
     return 1;
@@ -361,16 +374,6 @@ void DeviceMainDlg::QueueTask(int code) {
     }
 }
 
-void DeviceMainDlg::ShowSaveTip() {
-    // The saving pop-up comes with the program's dialogs; the model's switch is kept.
-}
-
-int DeviceMainDlg::ShowMessageBox(const std::wstring& text, int) {
-    // Until the message box exists the question is traced and answered with OK.
-    Trace(kTraceInfo, "message box: %s", DUI::WideToUtf8(text).c_str());
-    return static_cast<int>(DUI::IDOK);
-}
-
 std::wstring DeviceMainDlg::GetText(int id) const {
     return pellora::GetText(id);
 }
@@ -386,35 +389,20 @@ void DeviceMainDlg::ReloadTexts() {
     pages_.ForEach([](Page& page) { page.ReloadTexts(); });
 }
 
-void DeviceMainDlg::CloseTransientWindows() {
-    ++transient_closes_;
-    // The program's pop-ups belong to the state that is about to change: closed as their own
-    // close button would, the message box as cancelled, the tips and drop-downs just hidden.
-    enum class Close { kPostClose, kPostCancel, kHide };
-    const struct {
-        const wchar_t* title;
-        Close how;
-    } windows[] = {
-        {L"CloseWindowTipDlg", Close::kPostClose}, {L"CustomKeyDlg", Close::kPostClose},
-        {L"WaitDlg", Close::kPostClose},           {L"Menu Window", Close::kPostClose},
-        {L"PaletteDlg", Close::kPostClose},        {L"MessageBox", Close::kPostCancel},
-        {L"KeyboardTip Window", Close::kHide},     {L"ComboWnd", Close::kHide},
-    };
-    for (const auto& w : windows) {
-        for (DUI::HWND hwnd : DUI::FindWindowsW(nullptr, w.title)) {
-            switch (w.how) {
-                case Close::kPostClose:
-                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, 0, 0);
-                    break;
-                case Close::kPostCancel:
-                    DUI::PostMessageW(hwnd, DUI::WM_CLOSE, DUI::IDCANCEL, 0);
-                    break;
-                case Close::kHide:
-                    DUI::ShowWindow(hwnd, DUI::SW_HIDE);
-                    break;
-            }
-        }
+void DeviceMainDlg::RememberDpiSelection(int count, int index) {
+    if (worker_) {
+        worker_->RememberDpiSelection(count, index);
     }
+}
+
+void DeviceMainDlg::SetPendingMacroButton(int button) {
+    if (worker_) {
+        worker_->commands().SetPendingMacroButton(button);
+    }
+}
+
+DeviceParams DeviceMainDlg::Params() const {
+    return worker_ ? worker_->Snapshot().params : DeviceParams{};
 }
 
 }  // namespace pellora

@@ -39,6 +39,10 @@ namespace pellora {
 
 class AppCore;
 class DeviceDatabase;
+class DPIMsgDlg;
+class SaveWaitDlg;
+class CUIMessageBox;
+class DpiPage;
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -52,8 +56,14 @@ struct ShellHooks {
     // True while a tray host shows our icon, so hiding the window leaves a way back.
     std::function<bool()> tray_visible;
     std::function<void(const std::wstring& url)> open_url;
-    // The desktop's own mouse settings (pointer speed, buttons).
+    // Opens the desktop's own mouse settings (pointer speed and the like).
     std::function<void()> open_mouse_settings;
+    // Answers questions in place of the modal message box (tests).
+    std::function<int(const std::wstring& text, const std::wstring& title, int style)> message_box;
+    // The desktop's file chooser. It may answer later (on any thread); `parent` is the window's
+    // X11 id when it has one, else 0.
+    std::function<void(const FileRequest& request, unsigned long parent, FileChosen done)>
+        choose_file;
     // Ends the program with the code once the window has done its part (see EndProgram).
     std::function<void(int code)> end_program;
 };
@@ -81,6 +91,8 @@ class DeviceMainDlg : public DUI::MDialog,
 
     // ---- MDialog ----
     long OnWindowMessage(unsigned msg, unsigned wParam, long lParam) override;
+    // Keys go to the key page's capture field while it captures.
+    int PreTranslateMessage(DUI::MSG* msg) override;
     int OnInitDialog() override;
     void InitUI(DUI::CRect client) override;
     void UISize(DUI::CRect client) override;
@@ -95,11 +107,17 @@ class DeviceMainDlg : public DUI::MDialog,
     int ActiveProfile() const override { return active_profile_; }
     void QueueTask(int code) override;
     void ShowSaveTip() override;
-    int ShowMessageBox(const std::wstring& text, int buttons) override;
+    int ShowMessageBox(const std::wstring& text, const std::wstring& title, int style) override;
+    void ChooseFile(const FileRequest& request, FileChosen done) override;
     std::wstring GetText(int id) const override;
     DUI::Clock& Clock() override;
     void OpenUrl(const std::wstring& url) override;
     float Scale() const override { return layout_.scale; }
+    DeviceParams Params() const override;
+    void RememberDpiSelection(int count, int index) override;
+    DUI::MControl* FrameControl(unsigned id) const override { return Frame(id); }
+    void ShowDpiTip(int dpi) override;
+    void SetPendingMacroButton(int button) override;
 
     // Closes the pop-up windows that belong to a state about to change.
     void CloseTransientWindows();
@@ -142,6 +160,11 @@ class DeviceMainDlg : public DUI::MDialog,
     void RunOnWindowThread(std::function<void()> fn) { PostToWindow(std::move(fn)); }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
     DUI::MTabCtrl* TabStrip() const { return tabs_; }
+    SaveWaitDlg* SavePopup() const { return save_tip_.get(); }
+    DPIMsgDlg* DpiPopup() const { return dpi_popup_.get(); }
+    bool ShowsDpiTips() const { return show_dpi_tips_; }
+    bool ChoosingFile() const { return choosing_file_; }
+    DpiPage* DpiPageShown() const;
     // Visible and (for the tab strip) showing its items.
     bool IsShown(unsigned id);
 
@@ -165,6 +188,7 @@ class DeviceMainDlg : public DUI::MDialog,
                            const std::wstring& min_label) override;
     void ShowDpiCount(int count) override;
     void ShowDpiLevel(int index, int dpi) override;
+    // Posted to the window, which shows it when the model has the pop-up (ShowDpiTip).
     void ShowDpiPopup(int dpi) override;
     void ClosePopups() override;
     void ShowLinkLost() override;
@@ -218,6 +242,16 @@ class DeviceMainDlg : public DUI::MDialog,
     void OnCloseButton();
     void OnTrayCallback(long mouse_message);
     void OnProfileNotify(unsigned kind, long profile);
+
+    // Dialogs (main_window_dialogs.cpp).
+    void CreatePopups();
+    void DestroyPopups();
+    void OpenProfileDialog();
+    void ShowAbout();
+    void ImportProfileFile(int profile);
+    void ExportProfileFile(int profile);
+    void SwitchProfile(int profile);
+    void ShowProfileName();
     void OnDeviceChange(const DeviceBroadcast& broadcast, int event);
     void EndProgram(int code);
     void UpdateAnimationTimer();
@@ -254,6 +288,14 @@ class DeviceMainDlg : public DUI::MDialog,
     int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
+    bool show_dpi_tips_ = false;
+    bool choosing_file_ = false;
+    std::unique_ptr<SaveWaitDlg> save_tip_;
+    std::unique_ptr<DPIMsgDlg> dpi_popup_;
+    // The open message box and profile dialog, closed with the other transient windows.
+    CUIMessageBox* open_box_ = nullptr;
+    DUI::MDialog* open_profile_dlg_ = nullptr;
+    DUI::MDialog* open_about_ = nullptr;
 };
 
 }  // namespace pellora

@@ -4,6 +4,10 @@
 
 #include <cstdio>
 
+#include "device/device_manager.h"
+#include "pages/dialogs/dpi_msg_dlg.h"
+#include "pages/dpi/dpi_page.h"
+#include "pages/standard_pages.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
 #include "store/device_database.h"
@@ -106,6 +110,9 @@ void DeviceMainDlg::ClearFirmwareVersion() {
 void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
     PostToWindow([this, model] {
         current_device_ = model.device_type;
+        // A model without the switches shows neither pop-up.
+        show_save_tip_ = model.description.custom && model.description.custom->show_save_tips;
+        show_dpi_tips_ = model.show_dpi_tips();
         ApplyModelDescription(model.description, *this);
         pages_.ForEach([&](Page& page) { page.ApplyModel(model); });
     });
@@ -115,22 +122,52 @@ void DeviceMainDlg::RefreshPages(bool) {
     PostToWindow([this] {
         if (Store().IsOpened()) {
             active_profile_ = Store().GetActiveProfile();
-            std::wstring name;
-            if (active_profile_ > 0 && Store().GetProfileName(active_profile_, name)) {
-                if (auto* b = dynamic_cast<DUI::MControlFont*>(Frame(kProfileButton))) {
-                    b->SetTitle(name.c_str());
-                }
-            }
+            ShowProfileName();
         }
         pages_.ForEach([](Page& page) { page.ReloadFromStore(); });
     });
 }
 
-// The DPI page and its pop-up take these when they arrive; the frame shows none of them.
-void DeviceMainDlg::SetDpiSliderRange(int, const std::wstring&, const std::wstring&) {}
-void DeviceMainDlg::ShowDpiCount(int) {}
-void DeviceMainDlg::ShowDpiLevel(int, int) {}
-void DeviceMainDlg::ShowDpiPopup(int) {}
+// ---- the DPI page: posted ----
+
+DpiPage* DeviceMainDlg::DpiPageShown() const {
+    return dynamic_cast<DpiPage*>(pages_.Find(kPageDpi));
+}
+
+void DeviceMainDlg::SetDpiSliderRange(int positions, const std::wstring& max_label,
+                                      const std::wstring& min_label) {
+    PostToWindow([this, positions, max_label, min_label] {
+        if (DpiPage* page = DpiPageShown()) {
+            page->SetSliderRange(positions, max_label, min_label);
+        }
+    });
+}
+
+void DeviceMainDlg::ShowDpiCount(int count) {
+    PostToWindow([this, count] {
+        if (DpiPage* page = DpiPageShown()) {
+            page->ShowCount(count);
+        }
+    });
+}
+
+void DeviceMainDlg::ShowDpiLevel(int index, int dpi) {
+    PostToWindow([this, index, dpi] {
+        if (DpiPage* page = DpiPageShown()) {
+            page->ShowLevel(index, dpi);
+        }
+    });
+}
+void DeviceMainDlg::ShowDpiPopup(int dpi) {
+    PostToWindow([this, dpi] { ShowDpiTip(dpi); });
+}
+
+void DeviceMainDlg::ShowDpiTip(int dpi) {
+    if (show_dpi_tips_ && dpi_popup_) {
+        dpi_popup_->Show(dpi);
+    }
+}
+
 void DeviceMainDlg::StopMacroRecorder() {}
 void DeviceMainDlg::StartVersionCheck() {}
 
@@ -193,6 +230,7 @@ void DeviceMainDlg::SetLightingPage(bool shown) {
 
 void DeviceMainDlg::SetCustomSwitches(const CustomSwitches& switches) {
     show_save_tip_ = switches.show_save_tips;
+    show_dpi_tips_ = switches.show_dpi_tips;
 }
 
 void DeviceMainDlg::SetFirmwareUrl(const std::wstring& url) {

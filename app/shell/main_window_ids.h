@@ -95,11 +95,13 @@ enum Text : int {
     kTextSettingsTip = 11,
     kTextExit = 12,
     kTextAbout = 13,
+    kTextDeviceVersion = 16,
     kTextVersionCaption = 15,
     kTextNoDeviceState = 50,
     kTextCable = 51,
     kTextReceiver = 52,
     kTextNoDevice = 56,
+    kTextNoDeviceOnline = 57,
     kTextProfile = 61,
     kTextTabHome = 71,
     kTextTabKeys = 72,
@@ -109,6 +111,12 @@ enum Text : int {
     kTextTabMouse = 76,
     kTextReset = 558,
     kTextDoctorHint = 800,  // the no-device view's pointer to pellora-cli doctor
+    kTextNotice = 576,
+    kTextProfileFiles = 721,
+    kTextImportProfile = 722,
+    kTextExportProfile = 723,
+    kTextImportFailed = 724,
+    kTextExportFailed = 725,
 };
 
 }  // namespace pellora::mainwnd

@@ -23,6 +23,7 @@
 #include "platform/start_options.h"
 #include "platform/trace.h"
 #include "platform/url_opener.h"
+#include "shell/desktop_file_chooser.h"
 #include "shell/desktop_tray.h"
 #include "shell/device_main_dlg.h"
 #include "shell/device_startup.h"
@@ -171,6 +172,7 @@ int RunProgram(int argc, char** argv) {
     DesktopUrlOpener opener;
     hooks.open_url = [&opener](const std::wstring& url) { opener.Open(DUI::WideToUtf8(url)); };
     hooks.open_mouse_settings = [] { OpenMouseSettings(); };
+    hooks.choose_file = MakeDesktopFileChooser();
     DeviceMainDlg window(std::move(hooks));
     created = &window;
     // The window shows what the core's worker finds; the core goes before the window.

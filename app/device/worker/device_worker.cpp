@@ -326,9 +326,7 @@ bool DeviceWorker::StateRead() {
 
 void DeviceWorker::RestoreDpiDefaults() {
     const int profile = db_.GetActiveProfile();
-    if (const std::optional<int> rate = WriteModelDefaults(db_, profile, CurrentKey())) {
-        commands_.SetRateCeiling(*rate);
-    }
+    WriteModelDefaults(db_, profile, CurrentKey());  // the rate ceiling stays the mouse's
     RefreshPages();
     commands_.SendDpiLevels();
     Pause(kStepPause);

@@ -79,6 +79,18 @@ class MainWindowTest : public ::testing::Test {
         h.tray_visible = [this] { return tray_host; };
         h.open_url = [this](const std::wstring& url) { opened.push_back(url); };
         h.end_program = [this](int code) { ends.push_back(code); };
+        h.open_mouse_settings = [this] { ++mouse_settings_opened; };
+        // Questions are answered with box_answer; file requests with chosen_path.
+        if (answer_boxes) {
+            h.message_box = [this](const std::wstring& text, const std::wstring& title, int style) {
+                boxes.push_back({text, title, style});
+                return box_answer;
+            };
+        }
+        h.choose_file = [this](const FileRequest& request, unsigned long, FileChosen done) {
+            file_requests.push_back(request);
+            done(chosen_path);
+        };
         return h;
     }
 
@@ -162,6 +174,18 @@ class MainWindowTest : public ::testing::Test {
     int tray_removals = 0;
     std::vector<std::wstring> opened;
     std::vector<int> ends;
+    int mouse_settings_opened = 0;
+    struct Box {
+        std::wstring text;
+        std::wstring title;
+        int style = 0;
+    };
+    std::vector<Box> boxes;
+    // False: questions open the real (modal) message box.
+    bool answer_boxes = true;
+    int box_answer = 1;
+    std::vector<FileRequest> file_requests;
+    std::wstring chosen_path;
 };
 
 }  // namespace pellora::testing
