@@ -11,6 +11,12 @@ namespace pellora {
 
 class DeviceDatabase;
 
+// ShowMessageBox: a notice with one button, a question with two; the answer of the cancelling
+// button (and of a box closed any other way).
+inline constexpr int kMessageOneButton = 0;
+inline constexpr int kMessageTwoButtons = 4;
+inline constexpr int kMessageCancel = 2;
+
 class PageHost {
   public:
     virtual ~PageHost() = default;
@@ -30,6 +36,17 @@ class PageHost {
     virtual void OpenUrl(const std::wstring& url) = 0;
     // Window height / 788, for the pages' own geometry.
     virtual float Scale() const = 0;
+
+    // The effect the next lighting write (task 8) sends.
+    virtual void SetLightMode(int mode) { (void)mode; }
+    // The current mouse is connected and answering.
+    virtual bool DeviceOnline() const { return false; }
+    // Re-applies every text of the window and its pages (the language changed).
+    virtual void ReloadTexts() {}
+    // Asks the update service about the current mouse's firmware now.
+    virtual void CheckForUpdates() {}
+    // Offers the newer firmware found by the last check again.
+    virtual void OfferUpdate() {}
 };
 
 }  // namespace pellora

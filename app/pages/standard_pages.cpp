@@ -3,6 +3,9 @@
 #include <memory>
 
 #include "pages/empty_page.h"
+#include "pages/lighting_page.h"
+#include "pages/mouse_page.h"
+#include "pages/system_page.h"
 
 namespace pellora {
 
@@ -25,14 +28,11 @@ void AddStandardPages(PageRouter& router) {
         std::make_unique<EmptyPage>(kPageKeys, kKeyContainer, std::vector<IdRange>{{67, 182}}));
     router.Add(
         std::make_unique<EmptyPage>(kPageDpi, kDpiContainer, std::vector<IdRange>{{115, 148}}));
-    router.Add(std::make_unique<EmptyPage>(kPageLighting, kLightingContainer,
-                                           std::vector<IdRange>{{192, 233}}));
+    router.Add(std::make_unique<LightingPage>(kPageLighting, kLightingContainer));
     router.Add(
         std::make_unique<EmptyPage>(kPageMacro, kMacroContainer, std::vector<IdRange>{{160, 191}}));
-    router.Add(
-        std::make_unique<EmptyPage>(kPageMouse, kMouseContainer, std::vector<IdRange>{{192, 249}}));
-    router.Add(std::make_unique<EmptyPage>(kPageSystem, kSystemContainer,
-                                           std::vector<IdRange>{{248, 288}}));
+    router.Add(std::make_unique<MousePage>(kPageMouse, kMouseContainer));
+    router.Add(std::make_unique<SystemPage>(kPageSystem, kSystemContainer));
 }
 
 }  // namespace pellora

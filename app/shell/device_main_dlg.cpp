@@ -7,9 +7,11 @@
 #include "core/app_core.h"
 #include "device/worker/task_codes.h"
 #include "files/language.h"
+#include "pages/factory_reset.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "shell/main_window_ids.h"
+#include "shell/update_dialogs.h"
 #include "store/device_database.h"
 #include "tessel/controls/buttons.h"
 #include "tessel/controls/popup.h"
@@ -41,6 +43,7 @@ constexpr int kTrayMenuWidth = 140;
 DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 
 DeviceMainDlg::~DeviceMainDlg() {
+    StopUpdateWork();
     if (worker_) {
         worker_->Stop(kWorkerStopWait);
     }
@@ -97,6 +100,7 @@ void DeviceMainDlg::UpdateAnimationTimer() {
 }
 
 void DeviceMainDlg::CloseMainWindow() {
+    StopUpdateWork();
     if (worker_) {
         worker_->Stop(kWorkerStopWait);
     }
@@ -156,7 +160,10 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
         case kTrayMenuChoice:
             return OnWindowMessage(DUI::WM_COMMAND, static_cast<unsigned>(lParam), 0);
         case WM_UPDATE_FOUND:
+            OnUpdateFound();
+            return 1;
         case WM_UPDATE_PROGRESS:
+            // Only the progress dialog shows a percentage, and nothing here transfers firmware.
             return 1;
         case WM_PROFILE_NOTIFY:
             OnProfileNotify(wParam, lParam);
@@ -331,9 +338,13 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
         case kDeviceList:
             OpenDevice();
             break;
+        case kResetButton:
+        case kResetButtonSystem:
+        case kResetButtonMouse:
+            RunFactoryReset(*this);
+            break;
         default:
-            // The profile dialog, the factory reset and the platform's mouse settings come
-            // with their pages.
+            // The profile dialog and the platform's mouse settings come with their pages.
             break;
     }
     return 1;
@@ -352,6 +363,12 @@ DUI::Clock& DeviceMainDlg::Clock() {
 void DeviceMainDlg::QueueTask(int code) {
     if (worker_) {
         worker_->QueueTask(code);
+    }
+}
+
+void DeviceMainDlg::SetLightMode(int mode) {
+    if (core_ != nullptr) {
+        core_->commands().SetLightMode(mode);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -27,6 +28,8 @@
 #include "shell/frame_layout.h"
 #include "shell/ui_queue.h"
 #include "tessel/core/mdialog.h"
+#include "update/firmware_version.h"
+#include "update/version_checker.h"
 
 namespace DUI {
 class BatteryCtrl;
@@ -40,6 +43,8 @@ namespace pellora {
 
 class AppCore;
 class DeviceDatabase;
+class UpdateTipDlg;
+struct FetchResult;
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -74,7 +79,9 @@ class DeviceMainDlg : public DUI::MDialog,
 
     // The device side the window works on. The core is built with this window as its worker's
     // view, so the window exists first; attach the assembled core before creating the window.
-    void AttachCore(AppCore& core) { core_ = &core; }
+    void AttachCore(AppCore& core);
+    // Where the version check asks (config.xml's update_base until changed here).
+    void SetUpdateBase(const std::wstring& base) { update_base_ = base; }
     // Creates the native window (title = application name) at the frame's size, centred.
     bool CreateMainWindow();
 
@@ -99,11 +106,14 @@ class DeviceMainDlg : public DUI::MDialog,
     DUI::Clock& Clock() override;
     void OpenUrl(const std::wstring& url) override;
     float Scale() const override { return layout_.scale; }
+    bool DeviceOnline() const override { return device_online_; }
+    void SetLightMode(int mode) override;
+    void ReloadTexts() override;
+    void CheckForUpdates() override;
+    void OfferUpdate() override;
 
     // Closes the pop-up windows that belong to a state about to change.
     void CloseTransientWindows();
-    // Re-applies every language text of the frame and the pages.
-    void ReloadTexts();
     // A device interface came or went (any thread): handed to the worker on the window thread.
     void PostDeviceChange(const DeviceBroadcast& broadcast, int event);
     // Ends the program as the tray's Exit does (signals, remote quit).
@@ -122,7 +132,6 @@ class DeviceMainDlg : public DUI::MDialog,
     int LastPageTab() const { return last_page_tab_; }
     int CurrentDevice() const { return current_device_; }
     bool DevicePresent() const { return device_present_; }
-    bool DeviceOnline() const { return device_online_; }
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
@@ -132,6 +141,9 @@ class DeviceMainDlg : public DUI::MDialog,
     const FrameLayout& Layout() const { return layout_; }
     DeviceWorker* Worker() { return worker_; }
     PageRouter& Pages() { return pages_; }
+    const FirmwareStatus& Firmware() const { return firmware_; }
+    UpdateTipDlg* UpdateTip() const { return update_tip_.get(); }
+    bool VersionCheckRunning() const { return version_checker_.Running(); }
     UiQueue& Posted() { return ui_queue_; }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
     DUI::MTabCtrl* TabStrip() const { return tabs_; }
@@ -216,6 +228,14 @@ class DeviceMainDlg : public DUI::MDialog,
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
+    // Firmware version and update (main_window_update.cpp).
+    void OnVersionAnswer(const FetchResult& result);
+    void OnUpdateFound();
+    void OnUpdateTipClosed();
+    void OpenFirmwarePage();
+    void ShowFirmwareStatus();
+    void StopUpdateWork();
+
     AppCore* core_ = nullptr;
     ShellHooks hooks_;
     UiQueue ui_queue_;
@@ -248,6 +268,16 @@ class DeviceMainDlg : public DUI::MDialog,
     int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
     std::unique_ptr<DUI::Image> icon_;
+
+    FirmwareStatus firmware_;
+    std::wstring update_base_;
+    VersionChecker version_checker_;
+    std::unique_ptr<UpdateTipDlg> update_tip_;
+    // The open update dialog's window, for the worker's task 27.
+    std::atomic<DUI::HWND> update_tip_window_{nullptr};
+    // Each newer version is offered once per run by the check itself.
+    std::set<std::wstring> offered_versions_;
+    bool offer_open_ = false;
 };
 
 }  // namespace pellora

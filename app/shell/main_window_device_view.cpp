@@ -2,8 +2,6 @@
 // frame. The worker calls in on its own thread: the device list takes its calls directly (it
 // locks itself and the refresh needs its answers), everything else is posted to the window.
 
-#include <cstdio>
-
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
 #include "store/device_database.h"
@@ -82,23 +80,6 @@ void DeviceMainDlg::DeviceOpened(int device_type, int) {
     });
 }
 
-void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
-    PostToWindow([this, release_number] {
-        auto* text = dynamic_cast<DUI::MControlFont*>(Frame(kBottomText));
-        if (text == nullptr) {
-            return;
-        }
-        if (release_number <= 0) {
-            text->SetTitle(L"");
-            return;
-        }
-        wchar_t version[32];
-        std::swprintf(version, std::size(version), L" %d.%02d", release_number / 100,
-                      release_number % 100);
-        text->SetTitle((GetText(kTextVersionCaption) + version).c_str());
-    });
-}
-
 void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
     PostToWindow([this, model] {
         current_device_ = model.device_type;
@@ -128,12 +109,6 @@ void DeviceMainDlg::ShowDpiCount(int) {}
 void DeviceMainDlg::ShowDpiLevel(int, int) {}
 void DeviceMainDlg::ShowDpiPopup(int) {}
 void DeviceMainDlg::StopMacroRecorder() {}
-void DeviceMainDlg::StartVersionCheck() {}
-
-bool DeviceMainDlg::ConfirmUpdateDialog() {
-    // No update dialog exists yet, so none is open.
-    return false;
-}
 
 void DeviceMainDlg::ClosePopups() {
     PostToWindow([this] { CloseTransientWindows(); });
