@@ -56,5 +56,11 @@ picture() {
 
 picture main-window-home 1033 home
 picture main-window-device 1033 keys
+picture main-window-lighting 1033 lighting
+picture main-window-mouse 1033 mouse
+picture main-window-system 1033 system
 picture main-window-home-zh 2052 home
 picture main-window-device-zh 2052 keys
+picture main-window-lighting-zh 2052 lighting
+picture main-window-mouse-zh 2052 mouse
+picture main-window-system-zh 2052 system
