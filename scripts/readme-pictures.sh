@@ -57,6 +57,12 @@ picture() {
 picture main-window-home 1033 home
 picture main-window-device 1033 keys
 picture main-window-dpi 1033 dpi
+picture main-window-lighting 1033 lighting
+picture main-window-mouse 1033 mouse
+picture main-window-system 1033 system
 picture main-window-home-zh 2052 home
 picture main-window-device-zh 2052 keys
 picture main-window-dpi-zh 2052 dpi
+picture main-window-lighting-zh 2052 lighting
+picture main-window-mouse-zh 2052 mouse
+picture main-window-system-zh 2052 system

@@ -38,6 +38,9 @@ const std::vector<CommandEntry>& AllCommands() {
          "download                send every setting of the current profile"},
         {"factory-reset", Needs::kStore, CmdFactoryReset,
          "factory-reset           restore the mouse's factory settings"},
+        {"firmware", Needs::kDevices, CmdFirmware,
+         "firmware [--check]      the mouse's firmware version; --check asks the update\n"
+         "                        service (update_base in config.xml) for a newer one"},
         {"sim", Needs::kNothing, CmdSim,
          "sim dump [TYPE]         the simulated mouse's onboard memory as JSON"},
         {"attached", Needs::kNothing, CmdAttached,

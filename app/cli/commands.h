@@ -39,6 +39,7 @@ int CmdDevices(Context&, const Args&);
 int CmdShow(Context&, const Args&);
 int CmdDownload(Context&, const Args&);
 int CmdFactoryReset(Context&, const Args&);
+int CmdFirmware(Context&, const Args&);
 int CmdProfile(Context&, const Args&);
 int CmdDpi(Context&, const Args&);
 int CmdRate(Context&, const Args&);

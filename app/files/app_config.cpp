@@ -48,6 +48,7 @@ bool ReadSoftwareInfo(XmlDoc& doc, SoftwareInfo& info) {
     }
     info.caption = doc.GetAttribute(L"caption");
     info.version = doc.GetAttribute(L"version");
+    info.update_base = doc.GetAttribute(L"update_base");
     doc.EnterElement();
     const struct {
         const wchar_t* element;

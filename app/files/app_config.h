@@ -19,6 +19,8 @@ struct SoftwareInfo {
     std::wstring qa_url;
     std::wstring store_url;
     std::wstring upgrade_url;
+    // Scheme and host of the firmware update service; empty: no check is ever made.
+    std::wstring update_base;
     std::wstring copyright;
 };
 

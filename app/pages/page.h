@@ -14,6 +14,7 @@ class MControl;
 
 namespace pellora {
 
+struct FirmwareStatus;
 struct LoadedModel;
 class PageHost;
 
@@ -50,6 +51,8 @@ class Page {
     virtual void ApplyModel(const LoadedModel& model) { (void)model; }
     // The interface language changed.
     virtual void ReloadTexts() {}
+    // What is known of the current mouse's firmware changed.
+    virtual void ShowFirmwareStatus(const FirmwareStatus& status) { (void)status; }
     // A notification of one of the page's identifiers; 1 when handled.
     virtual long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) = 0;
 

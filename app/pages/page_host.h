@@ -31,6 +31,12 @@ struct FileRequest {
 // The chosen path, or empty when the user cancelled.
 using FileChosen = std::function<void(const std::wstring& path)>;
 
+// ShowMessageBox: a notice with one button, a question with two; the answer of the cancelling
+// button (and of a box closed any other way).
+inline constexpr int kMessageOneButton = 0;
+inline constexpr int kMessageTwoButtons = 4;
+inline constexpr int kMessageCancel = 2;
+
 class PageHost {
   public:
     virtual ~PageHost() = default;
@@ -67,6 +73,17 @@ class PageHost {
     virtual DUI::MControl* FrameControl(unsigned id) const = 0;
     // The next button write also sends the macro of this button.
     virtual void SetPendingMacroButton(int button) = 0;
+
+    // The effect the next lighting write (task 8) sends.
+    virtual void SetLightMode(int mode) { (void)mode; }
+    // The current mouse is connected and answering.
+    virtual bool DeviceOnline() const { return false; }
+    // Re-applies every text of the window and its pages (the language changed).
+    virtual void ReloadTexts() {}
+    // Asks the update service about the current mouse's firmware now.
+    virtual void CheckForUpdates() {}
+    // Offers the newer firmware found by the last check again.
+    virtual void OfferUpdate() {}
 };
 
 }  // namespace pellora

@@ -5,6 +5,9 @@
 #include "pages/dpi/dpi_page.h"
 #include "pages/empty_page.h"
 #include "pages/keys/key_page.h"
+#include "pages/lighting_page.h"
+#include "pages/mouse_page.h"
+#include "pages/system_page.h"
 
 namespace pellora {
 
@@ -23,14 +26,11 @@ void AddStandardPages(PageRouter& router) {
     // the router prefers the page that is shown.
     router.Add(std::make_unique<KeyPage>());
     router.Add(std::make_unique<DpiPage>());
-    router.Add(std::make_unique<EmptyPage>(kPageLighting, kLightingContainer,
-                                           std::vector<IdRange>{{192, 233}}));
+    router.Add(std::make_unique<LightingPage>(kPageLighting, kLightingContainer));
     router.Add(
         std::make_unique<EmptyPage>(kPageMacro, kMacroContainer, std::vector<IdRange>{{160, 191}}));
-    router.Add(
-        std::make_unique<EmptyPage>(kPageMouse, kMouseContainer, std::vector<IdRange>{{192, 249}}));
-    router.Add(std::make_unique<EmptyPage>(kPageSystem, kSystemContainer,
-                                           std::vector<IdRange>{{248, 288}}));
+    router.Add(std::make_unique<MousePage>(kPageMouse, kMouseContainer));
+    router.Add(std::make_unique<SystemPage>(kPageSystem, kSystemContainer));
 }
 
 }  // namespace pellora

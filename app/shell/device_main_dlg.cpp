@@ -13,9 +13,11 @@
 #include "pages/dialogs/save_wait_dlg.h"
 #include "pages/keys/key_page.h"
 #include "pages/standard_pages.h"
+#include "pages/factory_reset.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
 #include "shell/main_window_ids.h"
+#include "shell/update_dialogs.h"
 #include "store/device_database.h"
 #include "tessel/controls/buttons.h"
 #include "tessel/controls/popup.h"
@@ -49,6 +51,7 @@ DeviceMainDlg::DeviceMainDlg(ShellHooks hooks) : hooks_(std::move(hooks)) {}
 // The worker belongs to the core, which is torn down before this object (the worker reports
 // to the window, so it must end first): the worker is not touched here.
 DeviceMainDlg::~DeviceMainDlg() {
+    StopUpdateWork();
     if (hooks_.remove_tray) {
         hooks_.remove_tray();
     }
@@ -101,6 +104,7 @@ void DeviceMainDlg::UpdateAnimationTimer() {
 }
 
 void DeviceMainDlg::CloseMainWindow() {
+    StopUpdateWork();
     if (worker_) {
         worker_->Stop(kWorkerStopWait);
     }
@@ -179,7 +183,10 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
         case kTrayMenuChoice:
             return OnWindowMessage(DUI::WM_COMMAND, static_cast<unsigned>(lParam), 0);
         case WM_UPDATE_FOUND:
+            OnUpdateFound();
+            return 1;
         case WM_UPDATE_PROGRESS:
+            // Only the progress dialog shows a percentage, and nothing here transfers firmware.
             return 1;
         case WM_PROFILE_NOTIFY:
             OnProfileNotify(wParam, lParam);
@@ -351,8 +358,12 @@ long DeviceMainDlg::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
                 hooks_.open_mouse_settings();
             }
             break;
+        case kResetButton:
+        case kResetButtonSystem:
+        case kResetButtonMouse:
+            RunFactoryReset(*this);
+            break;
         default:
-            // The factory reset comes with the mouse-settings page.
             break;
     }
     return 1;
@@ -371,6 +382,12 @@ DUI::Clock& DeviceMainDlg::Clock() {
 void DeviceMainDlg::QueueTask(int code) {
     if (worker_) {
         worker_->QueueTask(code);
+    }
+}
+
+void DeviceMainDlg::SetLightMode(int mode) {
+    if (core_ != nullptr) {
+        core_->commands().SetLightMode(mode);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -26,6 +27,8 @@
 #include "pages/page_router.h"
 #include "shell/frame_layout.h"
 #include "tessel/core/mdialog.h"
+#include "update/firmware_version.h"
+#include "update/version_checker.h"
 
 namespace DUI {
 class BatteryCtrl;
@@ -43,6 +46,8 @@ class DPIMsgDlg;
 class SaveWaitDlg;
 class CUIMessageBox;
 class DpiPage;
+class UpdateTipDlg;
+struct FetchResult;
 
 // What the window asks of the program around it. Every member may be left empty (tests, and a
 // desktop without a tray).
@@ -85,7 +90,9 @@ class DeviceMainDlg : public DUI::MDialog,
 
     // The device side the window works on. The core is built with this window as its worker's
     // view, so the window exists first; attach the assembled core before creating the window.
-    void AttachCore(AppCore& core) { core_ = &core; }
+    void AttachCore(AppCore& core);
+    // Where the version check asks (config.xml's update_base until changed here).
+    void SetUpdateBase(const std::wstring& base) { update_base_ = base; }
     // Creates the native window (title = application name) at the frame's size, centred.
     bool CreateMainWindow();
 
@@ -118,11 +125,14 @@ class DeviceMainDlg : public DUI::MDialog,
     DUI::MControl* FrameControl(unsigned id) const override { return Frame(id); }
     void ShowDpiTip(int dpi) override;
     void SetPendingMacroButton(int button) override;
+    bool DeviceOnline() const override { return device_online_; }
+    void SetLightMode(int mode) override;
+    void ReloadTexts() override;
+    void CheckForUpdates() override;
+    void OfferUpdate() override;
 
     // Closes the pop-up windows that belong to a state about to change.
     void CloseTransientWindows();
-    // Re-applies every language text of the frame and the pages.
-    void ReloadTexts();
     // A device interface came or went (any thread): handed to the worker on the window thread.
     void PostDeviceChange(const DeviceBroadcast& broadcast, int event);
     // Ends the program as the tray's Exit does (signals, remote quit).
@@ -146,7 +156,6 @@ class DeviceMainDlg : public DUI::MDialog,
     int LastPageTab() const { return last_page_tab_; }
     int CurrentDevice() const { return current_device_; }
     bool DevicePresent() const { return device_present_; }
-    bool DeviceOnline() const { return device_online_; }
     int StateText() const { return state_text_; }
     bool EndRequested() const { return end_requested_; }
     int TransientCloses() const { return transient_closes_; }
@@ -158,6 +167,9 @@ class DeviceMainDlg : public DUI::MDialog,
     PageRouter& Pages() { return pages_; }
     // Runs fn on the window thread (any thread may ask; it never waits).
     void RunOnWindowThread(std::function<void()> fn) { PostToWindow(std::move(fn)); }
+    const FirmwareStatus& Firmware() const { return firmware_; }
+    UpdateTipDlg* UpdateTip() const { return update_tip_.get(); }
+    bool VersionCheckRunning() const { return version_checker_.Running(); }
     DUI::CDeviceList* DeviceList() const { return device_list_; }
     DUI::MTabCtrl* TabStrip() const { return tabs_; }
     SaveWaitDlg* SavePopup() const { return save_tip_.get(); }
@@ -257,6 +269,14 @@ class DeviceMainDlg : public DUI::MDialog,
     void UpdateAnimationTimer();
     void PostToWindow(std::function<void()> fn);
 
+    // Firmware version and update (main_window_update.cpp).
+    void OnVersionAnswer(const FetchResult& result);
+    void OnUpdateFound();
+    void OnUpdateTipClosed();
+    void OpenFirmwarePage();
+    void ShowFirmwareStatus();
+    void StopUpdateWork();
+
     AppCore* core_ = nullptr;
     ShellHooks hooks_;
     PageRouter pages_;
@@ -296,6 +316,16 @@ class DeviceMainDlg : public DUI::MDialog,
     CUIMessageBox* open_box_ = nullptr;
     DUI::MDialog* open_profile_dlg_ = nullptr;
     DUI::MDialog* open_about_ = nullptr;
+
+    FirmwareStatus firmware_;
+    std::wstring update_base_;
+    VersionChecker version_checker_;
+    std::unique_ptr<UpdateTipDlg> update_tip_;
+    // The open update dialog's window, for the worker's task 27.
+    std::atomic<DUI::HWND> update_tip_window_{nullptr};
+    // Each newer version is offered once per run by the check itself.
+    std::set<std::wstring> offered_versions_;
+    bool offer_open_ = false;
 };
 
 }  // namespace pellora

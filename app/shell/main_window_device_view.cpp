@@ -86,27 +86,6 @@ void DeviceMainDlg::DeviceOpened(int device_type, int) {
     });
 }
 
-void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
-    PostToWindow([this, release_number] {
-        auto* text = dynamic_cast<DUI::MControlFont*>(Frame(kBottomText));
-        if (text == nullptr) {
-            return;
-        }
-        if (release_number <= 0) {
-            text->SetTitle(L"");
-            return;
-        }
-        wchar_t version[32];
-        std::swprintf(version, std::size(version), L" %d.%02d", release_number / 100,
-                      release_number % 100);
-        text->SetTitle((GetText(kTextVersionCaption) + version).c_str());
-    });
-}
-
-void DeviceMainDlg::ClearFirmwareVersion() {
-    ShowFirmwareVersion(0);
-}
-
 void DeviceMainDlg::ApplyModel(const LoadedModel& model) {
     PostToWindow([this, model] {
         current_device_ = model.device_type;
@@ -169,12 +148,6 @@ void DeviceMainDlg::ShowDpiTip(int dpi) {
 }
 
 void DeviceMainDlg::StopMacroRecorder() {}
-void DeviceMainDlg::StartVersionCheck() {}
-
-bool DeviceMainDlg::ConfirmUpdateDialog() {
-    // No update dialog exists yet, so none is open.
-    return false;
-}
 
 void DeviceMainDlg::ClosePopups() {
     PostToWindow([this] { CloseTransientWindows(); });

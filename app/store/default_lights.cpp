@@ -7,6 +7,8 @@ namespace {
 // Parameter flags of an effect (config_func).
 constexpr int kBrightnessAdjustable = 0x1;
 constexpr int kSpeedAdjustable = 0x2;
+constexpr int kOneColour = 0x10;
+constexpr int kSevenColours = 0x800;
 
 struct EffectRow {
     int mode;
@@ -15,11 +17,12 @@ struct EffectRow {
     int text_id;  // language text of the displayed name, kept in `reserved`
 };
 
-// In the order of the switches light_1 … light_6.
+// In the order of the switches light_1 … light_6. Breathing sends all seven colours and steady
+// light its first one, so those two let the user choose them.
 constexpr std::array<EffectRow, kLightEffectSwitches> kEffects = {{
     {1, L"流光", kSpeedAdjustable, 280},
-    {2, L"呼吸", kSpeedAdjustable, 281},
-    {3, L"常亮", kBrightnessAdjustable, 282},
+    {2, L"呼吸", kSpeedAdjustable | kSevenColours, 281},
+    {3, L"常亮", kBrightnessAdjustable | kOneColour, 282},
     {4, L"霓虹", kSpeedAdjustable, 283},
     {5, L"七彩波浪", kSpeedAdjustable, 284},
     {0, L"关闭", 0, 285},

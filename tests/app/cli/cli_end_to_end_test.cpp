@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fake_machine.h"
+#include "support/loopback_http.h"
 #include "support/temp_dir.h"
 
 namespace pellora::testing {
@@ -162,6 +163,37 @@ TEST_F(CliTest, FactoryResetSendsTheDefaultsIncludingLighting) {
     for (const char* frame : {"> 00 03 ", "> 00 04 ", "> 00 02 ", "> 00 07 ", "> 00 05 "}) {
         EXPECT_NE(r.err.find(frame, reset), std::string::npos) << frame << "\n" << r.err;
     }
+}
+
+TEST_F(CliTest, FirmwareVersionAndTheCheck) {
+    RunResult r = Run("firmware");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("V1.05 (105)"), std::string::npos) << r.out;
+    // As shipped there is no update service: asking for the check says so.
+    r = Run("firmware --check");
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_NE(r.err.find("update_base"), std::string::npos) << r.err;
+
+    LoopbackHttp server;
+    server.SetReply({200, "106\n"});
+    std::ifstream in(app_dir() / "config.xml");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string config = text.str();
+    const std::string empty = "update_base=\"\"";
+    ASSERT_NE(config.find(empty), std::string::npos);
+    config.replace(config.find(empty), empty.size(), "update_base=\"" + server.Base() + "\"");
+    std::ofstream(app_dir() / "config.xml") << config;
+    r = Run("firmware --check");
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("available  V1.06 (106)"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("newer      yes"), std::string::npos) << r.out;
+    EXPECT_EQ(server.Requests().size(), 1u);
+
+    server.SetReply({404, ""});
+    r = Run("firmware --check");
+    EXPECT_NE(r.exit_code, 0);
+    EXPECT_EQ(Run("firmware").exit_code, 0);
 }
 
 TEST_F(CliTest, BadRequestsEndWithAReasonAndNothingStoredIsLost) {

@@ -85,7 +85,7 @@ TEST_F(DialogWindow, ClosingTransientWindowsDeclinesAnOpenQuestion) {
     answer_boxes = false;
     Start();
     // The real box this time: the close arrives while it runs.
-    window->Posted().Post([this] { window->CloseTransientWindows(); });
+    window->RunOnWindowThread([this] { window->CloseTransientWindows(); });
     EXPECT_EQ(window->ShowMessageBox(L"Reset the mouse?", L"Reset", CUIMessageBox::kTwoButtons),
               CUIMessageBox::kCancelled);
 }
@@ -195,7 +195,7 @@ TEST_F(DialogWindow, MouseDpiButtonRaisesThePopupOnlyWithTheModelsOption) {
             DUI::MWindow::PumpUntilIdle();
             std::wstring now;
             core->db().GetConfigValue(window->ActiveProfile(), L"dpi_index", now);
-            return now != before && window->Posted().Pending() == 0;
+            return now != before;
         }));
         Settle();
     };

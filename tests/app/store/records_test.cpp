@@ -275,7 +275,7 @@ TEST_F(RecordsTest, DefaultLightsFollowTheSwitchesInOneTransaction) {
     ASSERT_EQ(db_.ListLights(1, lights), 4);
     EXPECT_EQ(lights[0]->mode, 1);
     EXPECT_EQ(lights[1]->mode, 3);
-    EXPECT_EQ(lights[1]->config_func, 0x1);
+    EXPECT_EQ(lights[1]->config_func, 0x11);  // brightness and its one colour
     EXPECT_EQ(lights[1]->reserved, 282);
     EXPECT_EQ(lights[2]->mode, 5);
     EXPECT_EQ(lights[3]->mode, 0);
