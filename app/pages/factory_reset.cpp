@@ -39,11 +39,12 @@ bool ResetStoredConfig(DeviceDatabase& db) {
 
 bool RunFactoryReset(PageHost& host) {
     if (!host.DeviceOnline()) {
-        host.ShowMessageBox(host.GetText(kTextNoDevice), kMessageOneButton);
+        host.ShowMessageBox(host.GetText(kTextNoDevice), host.GetText(kTextMessageTitle),
+                            kMessageOneButton);
         return false;
     }
-    if (host.ShowMessageBox(host.GetText(kTextResetQuestion), kMessageTwoButtons) ==
-        kMessageCancel) {
+    if (host.ShowMessageBox(host.GetText(kTextResetQuestion), host.GetText(kTextMessageTitle),
+                            kMessageTwoButtons) == kMessageCancel) {
         return false;
     }
     // The worker's restore sends what the store holds: it must hold the defaults first, or the

@@ -639,8 +639,9 @@ void LightingPage::ApplyColour(int colour) {
 }
 
 void LightingPage::OnRestore() {
-    if (host_->ShowMessageBox(host_->GetText(kTextRestoreQuestion), kMessageTwoButtons) ==
-        kMessageCancel) {
+    if (host_->ShowMessageBox(host_->GetText(kTextRestoreQuestion),
+                              host_->GetText(kTextMessageTitle),
+                              kMessageTwoButtons) == kMessageCancel) {
         return;
     }
     const int profile = host_->ActiveProfile();

@@ -135,7 +135,8 @@ long MousePage::OnMessage(unsigned id, unsigned code, unsigned, long) {
             OnUpgrade();
             return 1;
         case kReceiverCheck:
-            host_->ShowMessageBox(host_->GetText(kTextReceiver), kMessageOneButton);
+            host_->ShowMessageBox(host_->GetText(kTextReceiver), host_->GetText(kTextMessageTitle),
+                                  kMessageOneButton);
             return 1;
         default:
             return 0;
@@ -153,7 +154,7 @@ void MousePage::OnUpgrade() {
     if (line.empty()) {
         line = host_->GetText(kTextCurrentVersion);
     }
-    host_->ShowMessageBox(line, kMessageOneButton);
+    host_->ShowMessageBox(line, host_->GetText(kTextMessageTitle), kMessageOneButton);
 }
 
 }  // namespace pellora

@@ -36,6 +36,8 @@ using FileChosen = std::function<void(const std::wstring& path)>;
 inline constexpr int kMessageOneButton = 0;
 inline constexpr int kMessageTwoButtons = 4;
 inline constexpr int kMessageCancel = 2;
+// The title of the program's notices and questions ("Notice").
+inline constexpr int kTextMessageTitle = 576;
 
 class PageHost {
   public:

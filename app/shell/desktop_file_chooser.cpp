@@ -28,11 +28,11 @@ ChooseFileHook MakeDesktopFileChooser() {
         r.parent_x11_id = parent;
         chain->Choose(r, [done = std::move(done)](const FileChooserResult& result) {
             if (result.status == FileChooserStatus::kUnavailable) {
-                Trace(kTraceWarning, "file chooser: neither the desktop portal, zenity nor kdialog answered");
+                Trace(kTraceWarning,
+                      "file chooser: neither the desktop portal, zenity nor kdialog answered");
             }
-            done(result.status == FileChooserStatus::kChosen
-                     ? DUI::Utf8ToWide(result.path.string())
-                     : std::wstring());
+            done(result.status == FileChooserStatus::kChosen ? DUI::Utf8ToWide(result.path.string())
+                                                             : std::wstring());
         });
     };
 }

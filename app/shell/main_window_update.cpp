@@ -111,7 +111,7 @@ void DeviceMainDlg::OfferUpdate() {
     const std::wstring text = GetText(kTextNewFirmware) + L":" + DisplayVersion(firmware_.remote) +
                               L", " + GetText(kTextUpdateNow);
     offer_open_ = true;
-    const int answer = ShowMessageBox(text, kMessageTwoButtons);
+    const int answer = ShowMessageBox(text, GetText(kTextMessageTitle), kMessageTwoButtons);
     offer_open_ = false;
     if (answer != static_cast<int>(DUI::IDOK)) {
         return;

@@ -12,7 +12,7 @@ namespace pellora::testing {
 class AnsweringWindow : public DeviceMainDlg {
   public:
     using DeviceMainDlg::DeviceMainDlg;
-    int ShowMessageBox(const std::wstring& text, int buttons) override {
+    int ShowMessageBox(const std::wstring& text, const std::wstring&, int buttons) override {
         asked.push_back(text);
         button_counts.push_back(buttons);
         return answer;
