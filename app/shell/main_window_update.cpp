@@ -46,6 +46,14 @@ void DeviceMainDlg::ShowFirmwareVersion(int release_number) {
     });
 }
 
+void DeviceMainDlg::ClearFirmwareVersion() {
+    // No version known: the caption goes, and with it what was known about updates.
+    PostToWindow([this] {
+        firmware_ = FirmwareStatus{};
+        ShowFirmwareStatus();
+    });
+}
+
 void DeviceMainDlg::ShowFirmwareStatus() {
     if (auto* text = dynamic_cast<DUI::MControlFont*>(Frame(kBottomText))) {
         const std::wstring shown = DisplayVersion(firmware_.local);
