@@ -170,7 +170,8 @@ void SystemPage::Layout(DUI::CRect area, float) {
     const int r = area.right;
     const int b = area.bottom;
     const int label = l + 120;
-    const int field = l + 340;
+    // The label column fits the longest label ("When the window is closed") at the page's font.
+    const int field = l + 380;
     const auto row = [&](int y, int height) { return std::make_pair(t + y, t + y + height); };
     controls_.Place(kBackground, CRect(l + 20, t + 10, r - 20, b - 10));
     controls_.Place(kReturn, CRect(l + 50, t + 30, l + 80, t + 60));
@@ -186,7 +187,7 @@ void SystemPage::Layout(DUI::CRect area, float) {
     controls_.Place(kExitToTray, CRect(field, t + 245, r - 120, t + 281));
     controls_.Place(kExitProgram, CRect(field, t + 290, r - 120, t + 326));
     controls_.Place(kVersionLine, CRect(label, t + 370, field + 200, t + 406));
-    controls_.Place(kUpdateStatus, CRect(field + 210, t + 370, field + 500, t + 406));
+    controls_.Place(kUpdateStatus, CRect(field + 210, t + 370, r - 540, t + 406));
     controls_.Place(kCheckUpdates, CRect(r - 520, t + 370, r - 320, t + 406));
     controls_.Place(kReset, CRect(r - 300, t + 370, r - 120, t + 406));
     const int links_top = b - 130;

@@ -383,7 +383,7 @@ void PaintManager::HandleMouseMove(CPoint point, unsigned flags) {
     }
     MControl* hover = m_hover;
     if (hover != nullptr && hover->PtInRect(point) && hover->OnCheckMouseResponse(flags, point) &&
-        m_tracking) {
+        m_tracking && !CoveredAt(hover, point)) {
         hover->OnMouseMove(flags, point);
         return;
     }
@@ -404,6 +404,22 @@ void PaintManager::HandleMouseMove(CPoint point, unsigned flags) {
         }
     }
     m_hover = found;
+}
+
+bool PaintManager::CoveredAt(MControl* hover, CPoint point) {
+    // A control shown above the hovered one (a list that appears over a full-window container)
+    // takes the pointer as soon as the pointer moves over it, not only after leaving the one
+    // below.
+    std::lock_guard lock(m_controlLock);
+    bool above = false;
+    for (MControl* c : m_controls) {
+        if (c == hover) {
+            above = true;
+        } else if (above && c->PtInRect(point) && c->GetRresponse()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 void PaintManager::HandleButtonDown(CPoint point, unsigned flags, bool right) {

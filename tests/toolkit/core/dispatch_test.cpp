@@ -227,4 +227,21 @@ TEST_F(Dispatch, RemovingTheHoveredControlLeavesNoDanglingHover) {
     Pump();
 }
 
+TEST_F(Dispatch, AControlShownAboveTheHoveredOneTakesThePointerOnTheNextMove) {
+    // The home view's full-size container is hovered before the device list above it is shown.
+    Box* below = AddBox(20, CRect(0, 0, 300, 300));
+    Box* above = AddBox(21, CRect(50, 50, 150, 150));
+    above->SetVisible(0);
+    InjectMouse(hwnd(), WM_MOUSEMOVE, 60, 60);
+    Pump();
+    ASSERT_EQ(dialog_.GetPaintManager().GetHoverControl(), below);
+    above->SetVisible(1);
+    InjectMouse(hwnd(), WM_MOUSEMOVE, 70, 70);
+    Pump();
+    EXPECT_EQ(dialog_.GetPaintManager().GetHoverControl(), above);
+    Click(hwnd(), 70, 70);
+    EXPECT_EQ(above->downs, 1);
+    EXPECT_EQ(below->downs, 0);
+}
+
 }  // namespace

@@ -154,6 +154,8 @@ class PaintManager : public CMTimer {
     void DrawBackground(Graphics& g, const CRect& client);
     void DrawOverlay(Graphics& g);
     void HandleMouseMove(CPoint point, unsigned flags);
+    // Whether a responsive control later in the list (drawn above) is under the point.
+    bool CoveredAt(MControl* hover, CPoint point);
     void HandleButtonDown(CPoint point, unsigned flags, bool right);
     void HandleButtonUp(CPoint point, unsigned flags, bool right);
     void HandleDblClk(CPoint point, unsigned flags, bool right);
