@@ -170,7 +170,7 @@ unchanged() {
 # Layout of the 1300 x 788 window (app/shell/frame_layout.cpp): the tab strip on the left, the
 # device list's card in the middle, the close button at the top right.
 tab_strip=(25 75 70 560)
-tab_y=(110 190 270 350 430 510)  # home, keys, DPI, macro, lighting, mouse settings
+tab_y=(120 190 260 330 400 470)  # home, keys, DPI, macro, lighting, mouse settings: 70 px apart
 tab_names=(home keys dpi macro lighting mouse)
 
 # ---- the run ----

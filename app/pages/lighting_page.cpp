@@ -60,7 +60,7 @@ constexpr int kHeightWithParameters = 430;
 constexpr int kHeightEffectOnly = 170;
 constexpr int kBackgroundWidth = 500;
 // Where the page starts in the window.
-constexpr int kLeft = 230;
+constexpr int kLeft = 180;  // the pages share their left edge
 constexpr int kTop = 80;
 
 constexpr int kSwatchSize = 26;

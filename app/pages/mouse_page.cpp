@@ -30,9 +30,13 @@ enum Text : int {
 };
 
 // Where the page starts in the window and its size, in design pixels.
-constexpr int kLeft = 230;
+// Left of the device picture, which the frame shows beside every page (its left edge is near
+// x = 820 at the design size).
+constexpr int kLeft = 180;
 constexpr int kTop = 80;
-constexpr int kWidth = 700;
+constexpr int kWidth = 620;
+// Wide enough for "Restore factory settings" on one line.
+constexpr int kButtonWidth = 220;
 constexpr int kRowHeight = 70;
 
 }  // namespace
@@ -91,11 +95,15 @@ void MousePage::Layout(DUI::CRect, float scale) {
     for (int i = 0; i < 3; ++i) {
         const int y = 70 + i * (kRowHeight + 10);
         controls_.Place(panels[i], at(10, y, kWidth - 20, kRowHeight));
-        controls_.Place(texts[i], at(30, y + 17, statuses[i] != 0 ? 300 : 480, 36));
+        const int text_width = kWidth - kButtonWidth - 60;
         if (statuses[i] != 0) {
-            controls_.Place(statuses[i], at(340, y + 17, 170, 36));
+            // The status goes under its line, so that long lines keep their row.
+            controls_.Place(texts[i], at(30, y + 6, text_width, 32));
+            controls_.Place(statuses[i], at(30, y + 38, text_width, 26));
+        } else {
+            controls_.Place(texts[i], at(30, y + 17, text_width, 36));
         }
-        controls_.Place(buttons[i], at(kWidth - 180, y + 17, 150, 36));
+        controls_.Place(buttons[i], at(kWidth - kButtonWidth - 20, y + 17, kButtonWidth, 36));
     }
 }
 

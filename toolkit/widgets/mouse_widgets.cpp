@@ -238,6 +238,11 @@ int MouseKeyCtrl::OnControlLButtonUp(unsigned, CPoint point) {
     return 1;
 }
 
+namespace {
+// The share of a key-list row given to the button's name.
+constexpr int kNameColumnPercent = 48;
+}  // namespace
+
 void MouseKeyCtrl::DrawControl(HDC& hdc, CRect) {
     if (BeginCachedDraw(hdc)) {
         LayoutRows();
@@ -270,10 +275,14 @@ void MouseKeyCtrl::DrawControl(HDC& hdc, CRect) {
             } else if (lit) {
                 g.FillRect(row, 0x40FFFFFF);
             }
-            g.DrawString(rows[i].name, CRect(Scaled(s, 10), row.top, Scaled(s, 80), row.bottom),
-                         font, 0xFFFFFFFF, widgets::Layout(DT_LEFT));
-            g.DrawString(rows[i].description, CRect(Scaled(s, 80), row.top, r.Width(), row.bottom),
-                         font, 0xFFFFFFFF, widgets::Layout(DT_LEFT));
+            // Names and descriptions are about as long as each other ("Middle button" both), so
+            // the row is shared nearly evenly.
+            const int split = r.Width() * kNameColumnPercent / 100;
+            g.DrawString(rows[i].name,
+                         CRect(Scaled(s, 10), row.top, split - Scaled(s, 4), row.bottom), font,
+                         0xFFFFFFFF, widgets::Layout(DT_LEFT));
+            g.DrawString(rows[i].description, CRect(split, row.top, r.Width(), row.bottom), font,
+                         0xFFFFFFFF, widgets::Layout(DT_LEFT));
         }
     }
     EndCachedDraw(hdc);
