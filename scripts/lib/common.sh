@@ -12,6 +12,7 @@ PELLORA_PACKAGES=(
   libpugixml-dev libstb-dev
   libx11-dev libxi-dev libxtst-dev libglib2.0-dev
   fonts-open-sans fonts-wqy-microhei xvfb xauth libxml2-utils python3 dbus-daemon
+  xdotool desktop-file-utils appstream groff-base dpkg-dev binutils
 )
 
 pellora_missing_packages() {
