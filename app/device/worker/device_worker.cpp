@@ -15,6 +15,11 @@ constexpr std::chrono::milliseconds kArrivalPause{1};
 constexpr std::chrono::milliseconds kRemovalPause{500};
 constexpr std::chrono::milliseconds kRestorePause{500};
 constexpr std::chrono::milliseconds kUpdateDialogPause{100};
+// Pauses between the worker's cycles: while work or reports keep coming, after a read that found
+// nothing, and with no mouse at all.
+constexpr int kBusyPauseMs = 2;
+constexpr int kQuietPauseMs = 40;
+constexpr int kNoDevicePauseMs = 1000;
 constexpr int kDpiSliderPositions = 60;
 
 }  // namespace
@@ -124,6 +129,7 @@ void DeviceWorker::Run() {
     if (const std::optional<int> code = queue_.TakeFront()) {
         RunTask(*code);
         queue_.Done();
+        interval_ms_ = kBusyPauseMs;
         return;
     }
     bool present = false;
@@ -131,9 +137,14 @@ void DeviceWorker::Run() {
         std::lock_guard lock(state_mutex_);
         present = devices_present_;
     }
-    if (present && !cancel_) {
-        IdlePoll();
+    if (!present || cancel_) {
+        // Nothing to read: new work (a task, a device change, a model choice) wakes the thread.
+        interval_ms_ = kNoDevicePauseMs;
+        return;
     }
+    // The mouse's reports queue up in the driver while the thread pauses, so a longer pause
+    // after a quiet read only delays a DPI pop-up a little, and keeps an idle program idle.
+    interval_ms_ = IdlePoll() ? kBusyPauseMs : kQuietPauseMs;
 }
 
 void DeviceWorker::RunTask(int code) {

@@ -106,7 +106,8 @@ class DeviceWorker final : public CThreadBasic {
     void InitProfilesForModel();
     void RefreshPages();
     void ShowFirmwareCaption();
-    void IdlePoll();
+    // Reads one notification of the mouse, when one came; false when none did.
+    bool IdlePoll();
     void OnDpiReport(uint8_t report);
     void OnLinkReport(const uint8_t* report, int device_type);
     void Pause(std::chrono::milliseconds ms);

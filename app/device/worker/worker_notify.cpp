@@ -7,12 +7,12 @@
 
 namespace pellora {
 
-void DeviceWorker::IdlePoll() {
+bool DeviceWorker::IdlePoll() {
     Frame report{};
     int type = 0;
     manager_.ReadNotification(report.data(), type);
     if (report[0] == 0) {
-        return;
+        return false;
     }
     Trace(kTraceInfo, "mouse notify data: %02X %02X %02X %02X %02X %02X", report[0], report[1],
           report[2], report[3], report[4], report[5]);
@@ -21,6 +21,7 @@ void DeviceWorker::IdlePoll() {
     } else if (report[0] == kReportLink) {
         OnLinkReport(report.data(), type);
     }
+    return true;
 }
 
 void DeviceWorker::OnDpiReport(uint8_t report) {
