@@ -94,10 +94,14 @@ int DeviceMainDlg::OnInitDialog() {
 
 void DeviceMainDlg::UpdateAnimationTimer() {
     // Animations only matter on screen; a hidden or minimised window keeps no timer running.
+    // On screen the frame animates only the charging battery, and the lighting page its sliders
+    // while they are dragged: otherwise a 10 ms timer would wake an idle program 100 times a
+    // second for nothing.
     const bool on_screen = IsWindowVisible() != 0 && IsIconic() == 0;
-    if (on_screen && animation_timer_ == 0) {
+    const bool wanted = on_screen && (battery_charging_ || current_tab_ == kTabLighting);
+    if (wanted && animation_timer_ == 0) {
         animation_timer_ = SetMTimer(kAnimationPeriodMs);
-    } else if (!on_screen && animation_timer_ != 0) {
+    } else if (!wanted && animation_timer_ != 0) {
         KillMTimer(animation_timer_);
         animation_timer_ = 0;
     }

@@ -307,6 +307,8 @@ class DeviceMainDlg : public DUI::MDialog,
     int transient_closes_ = 0;
     int devices_opened_ = 0;
     unsigned animation_timer_ = 0;
+    // The battery reports charging: its gauge animates.
+    bool battery_charging_ = false;
     std::unique_ptr<DUI::Image> icon_;
     bool show_dpi_tips_ = false;
     bool choosing_file_ = false;

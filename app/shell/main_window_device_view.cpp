@@ -20,6 +20,11 @@ namespace pellora {
 
 using namespace mainwnd;
 
+namespace {
+// The battery's charge state while it charges (the gauge then animates).
+constexpr int kBatteryCharging = 1;
+}  // namespace
+
 // ---- the device list: direct ----
 
 void DeviceMainDlg::SetDeviceBattery(int device_type, int charge_state, int level) {
@@ -67,6 +72,8 @@ void DeviceMainDlg::SetBatteryInfo(int level, int charge_state) {
         if (battery_ != nullptr) {
             battery_->SetBatteryInfo(level, charge_state);
         }
+        battery_charging_ = charge_state == kBatteryCharging;
+        UpdateAnimationTimer();
     });
 }
 

@@ -143,6 +143,7 @@ void DeviceMainDlg::OnTabChange(int index) {
         Show(kCustomKeyContainer, false);
     }
     current_tab_ = static_cast<int>(item);
+    UpdateAnimationTimer();
 }
 
 void DeviceMainDlg::ShowHomeView(bool no_device) {

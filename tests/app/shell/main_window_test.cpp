@@ -299,6 +299,10 @@ TEST_F(MainWindowTest, TrayMenuOpensAtTheRightClickAndARefreshClosesIt) {
 TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnimates) {
     tray_host = true;
     Start();
+    // Nothing animates until the battery charges.
+    EXPECT_FALSE(window->AnimationsRunning());
+    window->SetBatteryInfo(50, 1);
+    DUI::MWindow::PumpUntilIdle();
     EXPECT_TRUE(window->AnimationsRunning());
     window->ShowWindow(DUI::SW_HIDE);
     EXPECT_FALSE(window->AnimationsRunning());
@@ -309,6 +313,10 @@ TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnim
     EXPECT_FALSE(window->AnimationsRunning());
     Send(WM_TRAY_CALLBACK, 0, kTrayRightUp + 1);  // any other pointer message: nothing
     EXPECT_TRUE(window->IsIconic());
+    window->ShowWindow(DUI::SW_RESTORE);
+    window->SetBatteryInfo(50, 0);
+    DUI::MWindow::PumpUntilIdle();
+    EXPECT_FALSE(window->AnimationsRunning());
 }
 
 TEST_F(MainWindowTest, LosingTheTrayHostBringsAHiddenWindowBackMinimised) {
