@@ -62,8 +62,15 @@ done
 # A user with nothing but the unpacked root: fresh home, no app folder given.
 home="$work/home"
 mkdir -p "$home"
+# The sanitizers' settings pass through (a sanitized build is tested the same way).
+sanitizer_env=()
+for v in ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+    if [ -n "${!v:-}" ]; then
+        sanitizer_env+=("$v=${!v}")
+    fi
+done
 run() {
-    env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+    env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
         XDG_CONFIG_HOME="$home/config" XDG_STATE_HOME="$home/state" \
         XDG_RUNTIME_DIR="$home/run" TESSEL_BACKEND=headless LD_DEBUG=files \
         LD_DEBUG_OUTPUT="$work/ld" "$@"
