@@ -6,6 +6,13 @@ namespace pellora {
 
 bool AssignButton(DeviceDatabase& db, DeviceCommands& commands, int profile, int button,
                   const ButtonFunction& function, const QueueTaskFn& queue) {
+    return AssignButton(
+        db, profile, button, function,
+        [&commands](int marked) { commands.SetPendingMacroButton(marked); }, queue);
+}
+
+bool AssignButton(DeviceDatabase& db, int profile, int button, const ButtonFunction& function,
+                  const MarkMacroButtonFn& mark_macro, const QueueTaskFn& queue) {
     KeyRecord key;
     key.profile = profile;
     key.key_code = button;
@@ -21,7 +28,7 @@ bool AssignButton(DeviceDatabase& db, DeviceCommands& commands, int profile, int
         return false;
     }
     if (function.type == kMacroFunction) {
-        commands.SetPendingMacroButton(button);
+        mark_macro(button);
     }
     queue(task::kButtons);
     return true;

@@ -26,7 +26,13 @@ struct ButtonFunction {
 // Queues a task code (the window's QueueTask, or the tool's send).
 using QueueTaskFn = std::function<void(int task_code)>;
 
+// Marks a button whose macro goes out with the next key table.
+using MarkMacroButtonFn = std::function<void(int button)>;
+
 // False (nothing queued) when the store refused the record.
+bool AssignButton(DeviceDatabase& db, int profile, int button, const ButtonFunction& function,
+                  const MarkMacroButtonFn& mark_macro, const QueueTaskFn& queue);
+// The same, marking the macro button on the worker's commands (the tool's way).
 bool AssignButton(DeviceDatabase& db, DeviceCommands& commands, int profile, int button,
                   const ButtonFunction& function, const QueueTaskFn& queue);
 

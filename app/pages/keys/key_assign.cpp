@@ -4,6 +4,7 @@
 
 #include <cwchar>
 
+#include "device/worker/key_assignment.h"
 #include "device/worker/task_codes.h"
 #include "pages/key_names.h"
 #include "pages/keys/key_functions.h"
@@ -74,22 +75,16 @@ void KeyPage::Assign(int type, int value, int value2, const std::wstring& descri
     }
     CloseSubPanels();
     const int key_value = list_->GetItemKeyValue(SelectedKey());
-    KeyRecord key;
-    key.profile = host_->ActiveProfile();
-    key.key_code = key_value;
-    key.layout_value = key_value;
-    key.macro_type = type;
-    key.macro_value = value;
-    key.macro_value2 = value2;
-    key.macro_desc = description;
-    if (host_->Store().SaveKey(key) <= 0) {
+    // The same assignment as pellora-cli's `key`: stored, the macro button marked, task 6.
+    const ButtonFunction function{
+        .type = type, .value = value, .value2 = value2, .description = description};
+    if (!AssignButton(
+            host_->Store(), host_->ActiveProfile(), key_value, function,
+            [this](int button) { host_->SetPendingMacroButton(button); },
+            [this](int code) { host_->QueueTask(code); })) {
         return;
     }
     list_->SetItemKeyDesc(key_value, description.c_str());
-    if (type == kFunctionMacro) {
-        host_->SetPendingMacroButton(key_value);
-    }
-    host_->QueueTask(task::kButtons);
     host_->ShowSaveTip();
 }
 
