@@ -277,6 +277,14 @@ void DeviceMainDlg::TrayHostChanged(bool has_host) {
     if (!has_host && !end_requested_ && !IsWindowVisible()) {
         ShowWindow(DUI::SW_SHOWMINIMIZED);
     }
+    // The tray host often answers only after the window is up; once the user has restored the
+    // window it stays where they put it.
+    if (has_host && hide_when_tray_appears_) {
+        hide_when_tray_appears_ = false;
+        if (IsWindowVisible() && IsIconic()) {
+            ShowWindow(DUI::SW_HIDE);
+        }
+    }
 }
 
 void DeviceMainDlg::ShowTrayMenuAt(DUI::POINT point) {

@@ -144,6 +144,9 @@ class DeviceMainDlg : public DUI::MDialog,
     // A tray host came or went. Without one a hidden window could not be reached again, so it
     // comes back minimised.
     void TrayHostChanged(bool has_host);
+    // The start asked for a hidden window but no tray host was known yet, so it started
+    // minimised: a host that appears while it is still minimised hides it, as asked.
+    void HideWhenTrayAppears() { hide_when_tray_appears_ = true; }
     // Brings the window forward (tray click, second start).
     void ShowFromTray();
     // Shows the named view: "home", or a page name of standard_pages.h. False for an unknown
@@ -309,6 +312,7 @@ class DeviceMainDlg : public DUI::MDialog,
     unsigned animation_timer_ = 0;
     // The battery reports charging: its gauge animates.
     bool battery_charging_ = false;
+    bool hide_when_tray_appears_ = false;
     std::unique_ptr<DUI::Image> icon_;
     bool show_dpi_tips_ = false;
     bool choosing_file_ = false;

@@ -213,6 +213,9 @@ int RunProgram(int argc, char** argv) {
 
     const WindowStart how =
         DecideWindowStart(start, ReadAppRegInt(L"autorun_minimize"), window.TrayVisible());
+    if (how == WindowStart::kMinimised) {
+        window.HideWhenTrayAppears();
+    }
     window.ShowModal(ShowModeFor(how));
 
     instance.Release();

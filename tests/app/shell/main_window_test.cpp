@@ -319,6 +319,23 @@ TEST_F(MainWindowTest, TrayClickBringsTheHiddenWindowBackAndOnlyAShownWindowAnim
     EXPECT_FALSE(window->AnimationsRunning());
 }
 
+TEST_F(MainWindowTest, AHiddenStartThatFoundNoTrayHidesWhenTheHostAppears) {
+    Start();
+    // Started minimised for want of a tray host, still minimised when it appears: hidden.
+    window->ShowWindow(DUI::SW_MINIMIZE);
+    window->HideWhenTrayAppears();
+    window->TrayHostChanged(true);
+    EXPECT_FALSE(window->IsWindowVisible());
+    // Once only, and never a window the user has restored.
+    window->ShowWindow(DUI::SW_RESTORE);
+    window->HideWhenTrayAppears();
+    window->TrayHostChanged(true);
+    EXPECT_TRUE(window->IsWindowVisible());
+    window->ShowWindow(DUI::SW_MINIMIZE);
+    window->TrayHostChanged(true);
+    EXPECT_TRUE(window->IsWindowVisible());
+}
+
 TEST_F(MainWindowTest, LosingTheTrayHostBringsAHiddenWindowBackMinimised) {
     tray_host = true;
     Start();
