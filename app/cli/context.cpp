@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "base/text.h"
+#include "device/worker/pending_download.h"
 #include "platform/folders.h"
 #include "sim_setup.h"
 #include "store/profile_settings.h"
@@ -17,9 +18,6 @@ namespace {
 // with a receiver that waits out its retries.
 constexpr std::chrono::seconds kStartTimeout{60};
 constexpr std::chrono::seconds kTaskTimeout{120};
-
-constexpr const char* kNotTaken =
-    "the mouse did not take the change (it is stored and goes out with the next download)";
 
 }  // namespace
 
@@ -195,21 +193,29 @@ bool Context::ConfirmUnansweredWrites() {
            (!rate || commands.ConfirmReportRate());
 }
 
+int Context::NotSent(const char* what) {
+    // Without the mark the next connection would read the mouse's older values over the change.
+    if (!MarkPendingDownload(model().device_key)) {
+        return Fail(kExitFailed,
+                    "%s (it is stored, but %s could not note that it is still to be sent)", what,
+                    SettingsFilePath().c_str());
+    }
+    return Fail(kExitFailed, "%s (it is stored and goes to the mouse when it next connects)", what);
+}
+
 int Context::Finish() {
     if (sent_.empty()) {
         return kExitOk;
     }
     if (!device_at_send_) {
-        return Fail(kExitFailed,
-                    "no device: the change is stored and goes out with the next "
-                    "download");
+        return NotSent("no device");
     }
     if (!worker().WaitUntilIdle(kTaskTimeout)) {
-        return Fail(kExitFailed, "the mouse did not finish in time");
+        return NotSent("the mouse did not finish in time");
     }
     if (worker().commands().failed_sends() > failures_before_ || manager().GetLinkKind() == -1 ||
         !ConfirmUnansweredWrites()) {
-        return Fail(kExitFailed, "%s", kNotTaken);
+        return NotSent("the mouse did not take the change");
     }
     return kExitOk;
 }

@@ -67,6 +67,9 @@ class Context {
     int Fail(int code, const char* format, ...) __attribute__((format(printf, 3, 4)));
 
   private:
+    // Reports a stored change that did not reach the mouse (`what` says why) and marks the
+    // model's store to be sent when the mouse next connects.
+    int NotSent(const char* what);
     // Reads back what went out without an answer (report rate, DPI levels and colours).
     bool ConfirmUnansweredWrites();
 

@@ -20,8 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kNotTaken =
-    "pellora-cli: the mouse did not take the change (it is stored and goes out with the next "
-    "download)\n";
+    "pellora-cli: the mouse did not take the change (it is stored and goes to the mouse when it "
+    "next connects)\n";
 
 // One value of the database, read as another program would (which also rolls back what a killed
 // program left unfinished).
@@ -29,6 +29,7 @@ std::string Query(const fs::path& file, const std::string& sql) {
     sqlite3* db = nullptr;
     std::string value = "(none)";
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 5000);
         sqlite3_stmt* st = nullptr;
         if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
             sqlite3_step(st) == SQLITE_ROW) {
@@ -146,6 +147,25 @@ TEST_F(CliFaultTest, AChangeTheMouseDidNotTakeIsReportedAndStaysStored) {
     }
 }
 
+// The next connection sends the stored change instead of reading the mouse's older state over it.
+TEST_F(CliFaultTest, AChangeTheMouseDidNotTakeGoesToItWhenItNextConnects) {
+    RunOptions first;
+    first.state = "first.state";
+    RunResult r = Run("--sim-fault status rate 250", first);
+    ASSERT_EQ(r.exit_code, 1) << r.err;
+    // Another mouse of the model, which never saw the change, is the next to connect.
+    RunOptions next;
+    next.state = "next.state";
+    r = Run("--json show", next);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(r.out.find("\"report_rate_hz\":250"), std::string::npos) << r.out;
+    r = Run("sim dump", next);
+    EXPECT_NE(r.out.find("\"hz\": 250"), std::string::npos) << r.out;
+    // Sent once: the mark is gone, and the mouse is read again from now on.
+    EXPECT_EQ(ReadFile(dir / "config" / "settings.ini").find("pending_download"),
+              std::string::npos);
+}
+
 TEST_F(CliFaultTest, JunkBeforeTheAnswersDoesNotStopAChange) {
     for (const char* command : {"dpi levels 700,1400", "rate 500", "power sleep=5"}) {
         const RunResult r = Run(std::string("--sim-fault garbage ") + command);
@@ -204,9 +224,13 @@ TEST_F(CliFaultTest, TwentyRunsAtOnceLoseNothingTheyReportedDone) {
         runs.push_back(std::async(std::launch::async,
                                   [this, options, c = commands[n]] { return Run(c, options); }));
     }
+    std::vector<RunResult> results;
+    for (auto& run : runs) {
+        results.push_back(run.get());
+    }
     int done = 0;
     for (int n = 0; n < kRuns; ++n) {
-        const RunResult r = runs[n].get();
+        const RunResult& r = results[n];
         SCOPED_TRACE(commands[n]);
         if (r.exit_code != 0) {
             // A refusal must say why; none is expected with the default busy timeout.
