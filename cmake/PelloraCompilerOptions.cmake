@@ -17,6 +17,16 @@ if(_pellora_san)
   add_link_options(${_pellora_san})
 endif()
 
+# A fuzz build instruments every library for coverage, not only the fuzz targets: libFuzzer
+# steers by the edges it sees, and with the harness alone it sees almost none of the code the
+# input reaches (the exchange target saw 74 edges, with its libraries 1527).
+if(PELLORA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "PELLORA_FUZZ needs clang (-DCMAKE_CXX_COMPILER=clang++)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Fuzz targets: with PELLORA_FUZZ on clang they link libFuzzer; otherwise each target is built
 # with a small driver that replays its corpus and a batch of random inputs as an ordinary test.
 function(pellora_add_fuzzer name)

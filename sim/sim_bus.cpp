@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "device/frame.h"
 #include "mouse_firmware.h"
 
@@ -189,7 +191,10 @@ struct SimulatedBus::Core {
             text << m->firmware.model().model_code << " " << ToHex(SaveImage(m->firmware.memory()))
                  << "\n";
         }
-        const std::filesystem::path temp = state_file.string() + ".tmp";
+        // A name of this process's own: two programs sharing the file must not write into
+        // each other's half-finished copy.
+        const std::filesystem::path temp =
+            state_file.string() + "." + std::to_string(getpid()) + ".tmp";
         {
             std::ofstream out(temp, std::ios::binary | std::ios::trunc);
             out << text.str();
@@ -199,6 +204,9 @@ struct SimulatedBus::Core {
         }
         std::error_code ec;
         std::filesystem::rename(temp, state_file, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+        }
     }
 
     void LoadStateLocked() {

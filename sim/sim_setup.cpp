@@ -1,6 +1,51 @@
 #include "sim_setup.h"
 
+#include <system_error>
+
 namespace pellora::sim {
+
+namespace {
+
+// Longer than the host waits for an answer (50 reads of 30 ms), so the answer is too late.
+constexpr std::chrono::milliseconds kLateAnswer{2000};
+constexpr uint8_t kErrorStatus = 0x01;
+
+}  // namespace
+
+bool ParseFaultName(const std::string& name, Fault& fault, std::string& error) {
+    struct Named {
+        const char* name;
+        FaultKind kind;
+    };
+    static constexpr Named kFaults[] = {{"never", FaultKind::kNeverAnswer},
+                                        {"late", FaultKind::kAnswerLate},
+                                        {"status", FaultKind::kErrorStatus},
+                                        {"garbage", FaultKind::kGarbage},
+                                        {"disconnect", FaultKind::kDisconnectMidCommand}};
+    for (const Named& named : kFaults) {
+        if (name == named.name) {
+            fault = Fault{.kind = named.kind, .delay = kLateAnswer, .status = kErrorStatus};
+            return true;
+        }
+    }
+    error = "unknown fault '" + name + "' (never, late, status, garbage or disconnect)";
+    return false;
+}
+
+bool CheckStateFile(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) {
+        error = file.string() + " is a folder, not a file";
+        return false;
+    }
+    const std::filesystem::path folder =
+        file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (!std::filesystem::is_directory(folder, ec)) {
+        error = "the folder " + folder.string() + " does not exist";
+        return false;
+    }
+    return true;
+}
 
 bool ParseSimulateValue(const std::string& value, SimSetup& setup, std::string& error) {
     setup.device_type = 1;

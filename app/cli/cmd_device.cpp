@@ -49,7 +49,19 @@ std::string RgbText(int bgr) {
 
 }  // namespace
 
-int CmdPaths(Context&, const Args&) {
+int CmdPaths(Context& ctx, const Args& args) {
+    if (!args.empty()) {
+        return ctx.Fail(kExitBadArgument, "paths takes no arguments");
+    }
+    if (ctx.json()) {
+        std::printf("%s\n", Json::Object()
+                                .Add("app_folder", Json::String(AppDir().string()))
+                                .Add("data_folder", Json::String(DataDir().string()))
+                                .Add("settings_file", Json::String(SettingsFilePath().string()))
+                                .Dump()
+                                .c_str());
+        return kExitOk;
+    }
     std::printf("%s\n%s\n%s\n", AppDir().c_str(), DataDir().c_str(), SettingsFilePath().c_str());
     return kExitOk;
 }
@@ -214,7 +226,7 @@ int CmdShow(Context& ctx, const Args& args) {
         if (store == kExitOk) {
             std::wstring name;
             ctx.db().GetProfileName(ctx.profile(), name);
-            std::printf("profile      %d %s\n", ctx.profile(), Utf8(name).c_str());
+            std::printf("profile      %d %s\n", ctx.profile(), TerminalText(Utf8(name)).c_str());
             std::printf("dpi levels  ");
             for (int n = 0; n < 6; ++n) {
                 std::printf("%s%d", n ? "," : " ", ConfigInt(ctx, DpiValueKey(n)));

@@ -1,11 +1,14 @@
 // The DPI page's settings: dpi, rate, lod, sensor, power.
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <map>
 
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "device/commands/encodings.h"
+#include "files/exchange/import_limits.h"
 #include "store/profile_settings.h"
 
 namespace pellora::cli {
@@ -41,10 +44,12 @@ int CmdDpi(Context& ctx, const Args& args) {
             }
             values.push_back(dpi);
         }
-        auto hold = ctx.db().Lock();
+        std::vector<std::pair<std::wstring, int>> stored;
         for (std::size_t n = 0; n < values.size(); ++n) {
-            StoreInt(ctx, DpiValueKey(static_cast<int>(n)), values[n]);
+            stored.emplace_back(DpiValueKey(static_cast<int>(n)), values[n]);
         }
+        if (const int code = ctx.StoreValues(stored, "the DPI levels"))
+            return code;
         ctx.Send(task::kDpiLevels);
         return kExitOk;
     }
@@ -54,10 +59,12 @@ int CmdDpi(Context& ctx, const Args& args) {
             return ctx.Fail(kExitBadArgument, "bad count '%s': 1 to %d", args[1].c_str(), kLevels);
         }
         auto hold = ctx.db().Lock();
-        StoreInt(ctx, config_key::kDpiCount, count);
+        std::vector<std::pair<std::wstring, int>> stored = {{config_key::kDpiCount, count}};
         if (ConfigInt(ctx, config_key::kDpiIndex) >= count) {
-            StoreInt(ctx, config_key::kDpiIndex, 0);
+            stored.emplace_back(config_key::kDpiIndex, 0);
         }
+        if (const int code = ctx.StoreValues(stored, "the DPI level count"))
+            return code;
         ctx.Send(task::kDpiLevels);
         return kExitOk;
     }
@@ -69,7 +76,9 @@ int CmdDpi(Context& ctx, const Args& args) {
             return ctx.Fail(kExitBadArgument, "level %d is not active (count %d)", level,
                             ConfigInt(ctx, config_key::kDpiCount));
         }
-        StoreInt(ctx, config_key::kDpiIndex, level - 1);
+        if (const int code =
+                ctx.StoreValues({{config_key::kDpiIndex, level - 1}}, "the current DPI level"))
+            return code;
         ctx.Send(task::kDpiLevels);
         return kExitOk;
     }
@@ -81,7 +90,8 @@ int CmdDpi(Context& ctx, const Args& args) {
         if (bgr < 0) {
             return ctx.Fail(kExitBadArgument, "bad colour '%s': RRGGBB", args[2].c_str());
         }
-        StoreInt(ctx, DpiColourKey(level - 1), bgr);
+        if (const int code = ctx.StoreValues({{DpiColourKey(level - 1), bgr}}, "the DPI colour"))
+            return code;
         ctx.Send(task::kDpiColours);
         return kExitOk;
     }
@@ -103,29 +113,66 @@ int CmdRate(Context& ctx, const Args& args) {
     if (!RateAllowedByCeiling(hz, ceiling)) {
         return ctx.Fail(kExitBadArgument, "this mouse supports at most 1000 Hz");
     }
-    auto hold = ctx.db().Lock();
-    StoreInt(ctx, config_key::kReportRate, ReportRateCode(hz));
-    StoreInt(ctx, config_key::kReportRateWireless, ReportRateCode(hz));
+    if (const int code = ctx.StoreValues({{config_key::kReportRate, ReportRateCode(hz)},
+                                          {config_key::kReportRateWireless, ReportRateCode(hz)}},
+                                         "the report rate"))
+        return code;
     ctx.Send(task::kReportRate);
     return kExitOk;
 }
 
 int CmdLod(Context& ctx, const Args& args) {
     int lod = 0;
-    if (args.size() != 1 || !ParseInt(args[0], 1, 2, lod)) {
+    if (args.size() != 1 ||
+        !ParseInt(args[0], exchange::kLiftoffRange.low, exchange::kLiftoffRange.high, lod)) {
         return ctx.Fail(kExitBadArgument, "usage: lod 1|2");
     }
-    StoreInt(ctx, config_key::kLiftoffHeight, lod);
+    if (const int code =
+            ctx.StoreValues({{config_key::kLiftoffHeight, lod}}, "the lift-off distance"))
+        return code;
     ctx.Send(task::kSensor);
     return kExitOk;
 }
 
 int CmdSensor(Context& ctx, const Args& args) {
+    // The stored value is a byte of option bits; the window shows three of them, the mouse
+    // takes 4 and 8, and the rest (the default has 1 and 32 set) is kept as it is.
+    constexpr int kLargestFlags = exchange::kSensorFlagRange.high;
+    struct Named {
+        const char* name;
+        int bit;
+    };
+    static constexpr Named kOptions[] = {{"ripple", 4}, {"angle-snap", 8}, {"motion-sync", 16}};
+    const char* usage =
+        "usage: sensor FLAGS (0 to 255) | sensor [ripple=on|off] [angle-snap=on|off] "
+        "[motion-sync=on|off]";
     int flags = 0;
-    if (args.size() != 1 || !ParseInt(args[0], 0, 28, flags) || (flags & ~(4 | 8 | 16)) != 0) {
-        return ctx.Fail(kExitBadArgument, "usage: sensor FLAGS (a sum of 4, 8 and 16)");
+    if (args.size() == 1 && args[0].find('=') == std::string::npos) {
+        if (!ParseInt(args[0], 0, kLargestFlags, flags)) {
+            return ctx.Fail(kExitBadArgument, "%s", usage);
+        }
+    } else {
+        std::map<std::string, std::string> options;
+        std::string bad;
+        if (args.empty() || !ParseOptions(args, options, bad)) {
+            return ctx.Fail(kExitBadArgument, "%s", usage);
+        }
+        flags = ConfigInt(ctx, config_key::kSensorFlag);
+        for (const auto& [name, text] : options) {
+            const Named* option = nullptr;
+            for (const Named& o : kOptions) {
+                if (name == o.name)
+                    option = &o;
+            }
+            if (option == nullptr || (text != "on" && text != "off")) {
+                return ctx.Fail(kExitBadArgument, "bad sensor option '%s=%s': %s", name.c_str(),
+                                text.c_str(), usage);
+            }
+            flags = text == "on" ? (flags | option->bit) : (flags & ~option->bit);
+        }
     }
-    StoreInt(ctx, config_key::kSensorFlag, flags);
+    if (const int code = ctx.StoreValues({{config_key::kSensorFlag, flags}}, "the sensor options"))
+        return code;
     ctx.Send(task::kSensor);
     return kExitOk;
 }
@@ -145,10 +192,15 @@ int CmdPower(Context& ctx, const Args& args) {
         int low;
         int high;
     };
-    static constexpr Field kFields[] = {{"sleep", config_key::kSleepLight, 1, 30},
-                                        {"wakeup", config_key::kMoveWakeup, 0, 1},
-                                        {"lightoff", config_key::kMoveCloselight, 0, 1},
-                                        {"response", config_key::kButtonRespondtime, 0, 20}};
+    // The limits an imported profile file is held to as well.
+    using exchange::kResponseTimeRange;
+    using exchange::kSwitchRange;
+    static constexpr Field kFields[] = {
+        {"sleep", config_key::kSleepLight, 1, 30},
+        {"wakeup", config_key::kMoveWakeup, kSwitchRange.low, kSwitchRange.high},
+        {"lightoff", config_key::kMoveCloselight, kSwitchRange.low, kSwitchRange.high},
+        {"response", config_key::kButtonRespondtime, kResponseTimeRange.low,
+         kResponseTimeRange.high}};
     std::vector<std::pair<const wchar_t*, int>> values;
     for (const auto& [name, text] : options) {
         const Field* field = nullptr;
@@ -164,17 +216,17 @@ int CmdPower(Context& ctx, const Args& args) {
             return ctx.Fail(kExitBadArgument, "bad %s '%s': %d to %d", name.c_str(), text.c_str(),
                             field->low, field->high);
         }
-        if (name == "sleep" && value != 1 && value != 2 && value != 3 && value != 5 && value != 6 &&
-            value != 10 && value != 20 && value != 30) {
+        if (name == "sleep" &&
+            std::find(std::begin(exchange::kSleepMinutes), std::end(exchange::kSleepMinutes),
+                      value) == std::end(exchange::kSleepMinutes)) {
             return ctx.Fail(kExitBadArgument, "bad sleep '%s': 1, 2, 3, 5, 6, 10, 20 or 30",
                             text.c_str());
         }
         values.emplace_back(field->key, value);
     }
-    auto hold = ctx.db().Lock();
-    for (const auto& [key, value] : values) {
-        StoreInt(ctx, key, value);
-    }
+    std::vector<std::pair<std::wstring, int>> stored(values.begin(), values.end());
+    if (const int code = ctx.StoreValues(stored, "the power options"))
+        return code;
     ctx.Send(task::kPower);
     return kExitOk;
 }

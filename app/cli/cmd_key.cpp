@@ -39,7 +39,7 @@ int AssignKey(Context& ctx, int button, int type, int value, int value2,
         .type = type, .value = value, .value2 = value2, .description = description};
     if (!AssignButton(ctx.db(), ctx.worker().commands(), ctx.profile(), button, function,
                       [&ctx](int task_code) { ctx.Send(task_code); })) {
-        return ctx.Fail(kExitFailed, "could not store the button");
+        return ctx.StoreFailed("the button");
     }
     return kExitOk;
 }
@@ -47,7 +47,7 @@ int AssignKey(Context& ctx, int button, int type, int value, int value2,
 int CmdKey(Context& ctx, const Args& args) {
     if (args.size() == 1 && args[0] == "reset-all") {
         if (!ctx.db().DeleteKeys(ctx.profile())) {
-            return ctx.Fail(kExitFailed, "could not reset the buttons");
+            return ctx.StoreFailed("the reset of the buttons");
         }
         ctx.Send(task::kButtons);
         return kExitOk;
@@ -59,7 +59,16 @@ int CmdKey(Context& ctx, const Args& args) {
         KeyRecord factory;
         factory.profile = ctx.profile();
         factory.key_code = button;
-        ctx.db().SaveKey(factory);  // values 0: back to the factory function
+        {
+            // Values 0 store no row (back to the factory function), so only the store's
+            // failure record tells a refused delete from a done one.
+            auto hold = ctx.db().Lock();
+            ctx.db().ClearFailure();
+            ctx.db().SaveKey(factory);
+            if (ctx.db().LastFailure().code != 0) {
+                return ctx.StoreFailed("the reset of the button");
+            }
+        }
         ctx.Send(task::kButtons);
         return kExitOk;
     }

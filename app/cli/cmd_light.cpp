@@ -5,6 +5,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "device/commands/encodings.h"
+#include "files/exchange/import_limits.h"
 
 namespace pellora::cli {
 
@@ -36,7 +37,8 @@ int CmdLight(Context& ctx, const Args& args) {
     for (const auto& [name, text] : options) {
         int value = 0;
         if (name == "brightness" || name == "speed") {
-            if (!ParseInt(text, 0, 15, value)) {
+            if (!ParseInt(text, exchange::kLightLevelRange.low, exchange::kLightLevelRange.high,
+                          value)) {
                 return ctx.Fail(kExitBadArgument, "bad %s '%s': 0 to 15", name.c_str(),
                                 text.c_str());
             }
@@ -63,12 +65,18 @@ int CmdLight(Context& ctx, const Args& args) {
     }
     {
         auto hold = ctx.db().Lock();
+        SQLiteAutoTransaction transaction(&ctx.db());
+        const bool begun = transaction.Begin();
         const bool stored =
-            exists ? ctx.db().UpdateLight(mode, light) : ctx.db().AddLight(light) > 0;
+            begun && (exists ? ctx.db().UpdateLight(mode, light) : ctx.db().AddLight(light) > 0) &&
+            ctx.db().SetActiveLightMode(ctx.profile(), mode) && transaction.End();
         if (!stored) {
-            return ctx.Fail(kExitFailed, "could not store the lighting");
+            const int code = ctx.StoreFailed("the lighting");  // before the rollback's own
+            if (begun) {
+                transaction.Rollback();
+            }
+            return code;
         }
-        ctx.db().SetActiveLightMode(ctx.profile(), mode);
     }
     ctx.worker().commands().SetLightMode(mode);
     ctx.Send(task::kLighting);

@@ -52,7 +52,8 @@ int CmdMacro(Context& ctx, const Args& args) {
                               .Add("name", Json::String(DUI::WideToUtf8(m->name)))
                               .Add("steps", Json::Number(count)));
             } else {
-                std::printf("%d %s (%d steps)\n", m->id, DUI::WideToUtf8(m->name).c_str(), count);
+                std::printf("%d %s (%d steps)\n", m->id,
+                            TerminalText(DUI::WideToUtf8(m->name)).c_str(), count);
             }
         }
         if (ctx.json())
@@ -68,7 +69,7 @@ int CmdMacro(Context& ctx, const Args& args) {
         }
         id = db.AddMacro(DUI::Utf8ToWide(args[1]));
         if (id <= 0)
-            return ctx.Fail(kExitFailed, "could not store the macro");
+            return ctx.StoreFailed("the macro");
         std::printf("%d\n", id);
         return kExitOk;
     }
@@ -76,7 +77,7 @@ int CmdMacro(Context& ctx, const Args& args) {
         if (const int code = MacroArg(ctx, args[1], id))
             return code;
         if (!db.DeleteMacro(id))
-            return ctx.Fail(kExitFailed, "could not delete macro %d", id);
+            return ctx.StoreFailed("the deletion of the macro");
         return kExitOk;
     }
     if (sub == "show" && args.size() == 2) {
@@ -99,8 +100,9 @@ int CmdMacro(Context& ctx, const Args& args) {
                                     .Dump()
                                     .c_str());
         } else {
-            std::printf("%d %s (play type %d, times %d)\n", id, DUI::WideToUtf8(macro.name).c_str(),
-                        macro.play_type, macro.play_times);
+            std::printf("%d %s (play type %d, times %d)\n", id,
+                        TerminalText(DUI::WideToUtf8(macro.name)).c_str(), macro.play_type,
+                        macro.play_times);
             for (const auto& s : steps)
                 std::printf("  %s\n", DescribeMacroStep(*s).c_str());
         }
@@ -130,7 +132,7 @@ int CmdMacro(Context& ctx, const Args& args) {
             steps[i].timestamp = static_cast<int>(i);
         }
         if (!db.ReplaceMacroSteps(id, steps)) {
-            return ctx.Fail(kExitFailed, "could not store the steps of macro %d", id);
+            return ctx.StoreFailed("the steps of the macro");
         }
         // Buttons playing this macro get it again.
         KeyList keys;
@@ -157,8 +159,8 @@ int CmdMacro(Context& ctx, const Args& args) {
     if (sub == "import" && args.size() == 2) {
         const MacroImportResult result = ImportMacro(db, args[1]);
         if (result.macro_id == 0) {
-            return ctx.Fail(kExitFailed, "%s is not a macro file that can be imported",
-                            args[1].c_str());
+            return ctx.Fail(kExitFailed, "cannot import %s: %s (nothing was changed)",
+                            args[1].c_str(), result.error.c_str());
         }
         std::printf("%d\n", result.macro_id);
         return kExitOk;

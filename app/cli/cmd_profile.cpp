@@ -7,6 +7,7 @@
 #include "cli/args.h"
 #include "cli/commands.h"
 #include "cli/output.h"
+#include "device/commands/encodings.h"
 #include "files/exchange/exchange_format.h"
 #include "files/exchange/profile_exchange.h"
 #include "files/language.h"
@@ -50,7 +51,7 @@ int CmdProfile(Context& ctx, const Args& args) {
                               .Add("current", Json::Bool(current)));
             } else {
                 std::printf("%c %d %s\n", current ? '*' : ' ', p->id,
-                            DUI::WideToUtf8(p->name).c_str());
+                            TerminalText(DUI::WideToUtf8(p->name)).c_str());
             }
         }
         if (ctx.json())
@@ -62,7 +63,7 @@ int CmdProfile(Context& ctx, const Args& args) {
         if (const int code = ProfileArg(ctx, args[1], id))
             return code;
         if (!ctx.db().SetActiveProfile(id)) {
-            return ctx.Fail(kExitFailed, "could not switch to profile %d", id);
+            return ctx.StoreFailed("the switch of profile");
         }
         ctx.worker().commands().SetLightMode(ctx.db().GetActiveLightMode(id));
         ctx.Send(task::kDownloadAll);
@@ -79,7 +80,7 @@ int CmdProfile(Context& ctx, const Args& args) {
             return ctx.Fail(kExitBadArgument, "bad profile name: it holds a control character");
         }
         if (!ctx.db().RenameProfile(id, DUI::Utf8ToWide(args[2]))) {
-            return ctx.Fail(kExitFailed, "could not rename profile %d", id);
+            return ctx.StoreFailed("the profile's new name");
         }
         return kExitOk;
     }
@@ -96,11 +97,16 @@ int CmdProfile(Context& ctx, const Args& args) {
         return kExitOk;
     }
     if (sub == "import" && args.size() == 2) {
+        const DeviceParams params = ctx.worker().commands().params();
+        const exchange::ImportLimits limits{
+            .dpi_min = params.dpi_min,
+            .dpi_max = params.dpi_max,
+            .fast_rates = RateAllowedByCeiling(2000, params.rate_ceiling)};
         const ProfileImportResult result =
-            ImportProfile(ctx.db(), args[1], ctx.profile(), ctx.model().has_lighting());
+            ImportProfile(ctx.db(), args[1], ctx.profile(), ctx.model().has_lighting(), limits);
         if (!result.imported) {
-            return ctx.Fail(kExitFailed, "%s is not a profile file that can be imported",
-                            args[1].c_str());
+            return ctx.Fail(kExitFailed, "cannot import %s: %s (nothing was changed)",
+                            args[1].c_str(), result.error.c_str());
         }
         ctx.worker().commands().SetLightMode(ctx.db().GetActiveLightMode(ctx.profile()));
         ctx.Send(result.task_to_queue != 0 ? result.task_to_queue : task::kDownloadAll);

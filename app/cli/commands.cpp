@@ -23,7 +23,8 @@ const std::vector<CommandEntry>& AllCommands() {
          "rate HZ                 125, 250, 500, 1000 (2000, 4000, 8000 where supported)"},
         {"lod", Needs::kStore, CmdLod, "lod 1|2                 lift-off distance in mm"},
         {"sensor", Needs::kStore, CmdSensor,
-         "sensor FLAGS            sum of the sensor options 4, 8 and 16"},
+         "sensor FLAGS | [ripple=on|off] [angle-snap=on|off] [motion-sync=on|off]\n"
+         "                        option bits (0-255; ripple 4, angle-snap 8, motion-sync 16)"},
         {"power", Needs::kStore, CmdPower,
          "power [sleep=MIN] [wakeup=0|1] [lightoff=0|1] [response=0..20]"},
         {"light", Needs::kStore, CmdLight,
@@ -76,10 +77,6 @@ void PrintUsage() {
 
 int ConfigInt(Context& ctx, const std::wstring& key) {
     return ProfileSettings(ctx.db(), ctx.profile()).GetInt(key);
-}
-
-void StoreInt(Context& ctx, const std::wstring& key, int value) {
-    ProfileSettings(ctx.db(), ctx.profile()).SetInt(key, value);
 }
 
 }  // namespace pellora::cli

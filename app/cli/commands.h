@@ -62,6 +62,5 @@ int AssignKey(Context& ctx, int button, int type, int value, int value2,
 
 // Stored values of the current profile.
 int ConfigInt(Context& ctx, const std::wstring& key);
-void StoreInt(Context& ctx, const std::wstring& key, int value);
 
 }  // namespace pellora::cli

@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
     if (entry->needs == Needs::kNothing) {
         return entry->handler(ctx, command_args);
     }
+    if (const int code = ctx.CheckFolders(); code != kExitOk) {
+        return code;
+    }
     if (!ctx.StartDevice()) {
         return kExitFailed;
     }

@@ -29,4 +29,8 @@ class Json {
 
 std::string JsonQuote(const std::string& text);
 
+// A stored name as plain output shows it: control characters (C0, DEL, C1) as \xNN or \u00NN,
+// so a name cannot move the cursor, clear the screen or retitle the terminal.
+std::string TerminalText(const std::string& utf8);
+
 }  // namespace pellora::cli

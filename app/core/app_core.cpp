@@ -1,5 +1,7 @@
 #include "core/app_core.h"
 
+#include <cstdlib>
+
 #include "core/frame_trace.h"
 #include "device/commands/prepare_profiles.h"
 #include "device/hidapi_backend.h"
@@ -55,6 +57,11 @@ bool AppCore::ChooseHidLayer(std::string& error) {
     if (!backend && options_.simulate) {
         sim::SimSetup setup;
         if (!sim::ParseSimulateValue(*options_.simulate, setup, error)) {
+            error = "--simulate: " + error;
+            return false;
+        }
+        if (options_.sim_state && !sim::CheckStateFile(*options_.sim_state, error)) {
+            error = "--sim-state: " + error;
             return false;
         }
         setup.state_file = options_.sim_state;
@@ -76,6 +83,9 @@ bool AppCore::ChooseHidLayer(std::string& error) {
 bool AppCore::Assemble(std::string& error) {
     if (!ChooseHidLayer(error)) {
         return false;
+    }
+    if (const char* timeout = std::getenv(kBusyTimeoutEnv)) {  // NOLINT(concurrency-mt-unsafe)
+        db_.SetBusyTimeout(std::atoi(timeout));
     }
     ReadAppConfig();
     ChooseLanguage();
@@ -111,13 +121,17 @@ StoreOutcome AppCore::OpenStore() {
     if (!db_.IsOpened()) {
         return StoreOutcome::kCannotOpen;
     }
-    PrepareProfiles();
+    if (!PrepareProfiles()) {
+        return StoreOutcome::kStoreFailed;
+    }
     return profile_ >= 1 ? StoreOutcome::kOpen : StoreOutcome::kNoProfile;
 }
 
-void AppCore::PrepareProfiles() {
-    profile_ =
-        pellora::PrepareProfiles(db_, worker_->commands(), model_.device_key).current_profile;
+bool AppCore::PrepareProfiles() {
+    const InitProfilesResult result =
+        pellora::PrepareProfiles(db_, worker_->commands(), model_.device_key);
+    profile_ = result.current_profile;
+    return !result.failed;
 }
 
 }  // namespace pellora

@@ -53,11 +53,16 @@ AppCoreOptions CoreOptionsFrom(const GlobalOptions& options);
 
 // Why OpenStore gave no store.
 enum class StoreOutcome {
-    kOpen,        // the model's store is open with a current profile
-    kNoModel,     // no device and no remembered model
-    kCannotOpen,  // the database could not be opened
-    kNoProfile,   // the store holds no profile (damaged)
+    kOpen,         // the model's store is open with a current profile
+    kNoModel,      // no device and no remembered model
+    kCannotOpen,   // the database could not be opened (db().State() and LastError() say why)
+    kNoProfile,    // the store holds no profile (damaged)
+    kStoreFailed,  // its profiles could not be read or created (db().LastError() says why)
 };
+
+// How long a store operation waits for another program's write: PELLORA_BUSY_TIMEOUT_MS in
+// milliseconds when set (tests that hold a lock on purpose), else kDefaultBusyTimeoutMs.
+inline constexpr const char* kBusyTimeoutEnv = "PELLORA_BUSY_TIMEOUT_MS";
 
 class AppCore {
   public:
@@ -69,7 +74,8 @@ class AppCore {
 
     // Chooses the HID layer, creates the device manager, reads config.xml, the language and the
     // device catalogue, and creates the worker (not yet started). False with `error` set for a
-    // bad --simulate value; nothing else stops the start-up (missing files give empty lists).
+    // bad --simulate value or a --sim-state that cannot be a file; nothing else stops the
+    // start-up (missing files give empty lists).
     bool Assemble(std::string& error);
 
     // Queues task 1 and starts the worker thread.
@@ -83,7 +89,8 @@ class AppCore {
     // with its first-run profiles and the current profile (PrepareProfiles). Call with the
     // worker idle.
     StoreOutcome OpenStore();
-    void PrepareProfiles();
+    // False when the profiles could not be read or created (the store's LastError says why).
+    bool PrepareProfiles();
 
     // The connected model's limits: sensor code, DPI range and report-rate ceiling as the model
     // description and the device's information block gave them.

@@ -4,12 +4,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 
 namespace pellora {
 
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes, int mode) {
+    // A name of this process's own: two programs replacing the same file at once must not
+    // write into one temporary file.
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += "." + std::to_string(::getpid()) + ".tmp";
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
         return false;

@@ -53,7 +53,7 @@ ParseResult ParseGlobalOptions(const std::vector<std::string>& args) {
 
         std::string v;
         if (name == "--app-dir" || name == "--data-dir" || name == "--config-dir" ||
-            name == "--sim-state") {
+            name == "--sim-state" || name == "--sim-fault") {
             if (!value(v)) {
                 return result;
             }
@@ -65,6 +65,8 @@ ParseResult ParseGlobalOptions(const std::vector<std::string>& args) {
                 o.folders.config_dir = v;
             if (name == "--sim-state")
                 o.sim_state = v;
+            if (name == "--sim-fault")
+                o.sim_fault = v;
         } else if (name == "--simulate") {
             o.simulate = inline_value;
         } else if (arg == "--trace") {
@@ -113,6 +115,8 @@ const char* GlobalOptionsUsage() {
     return "Options:\n"
            "  --simulate[=DEVICE_TYPE]  use the simulated mouse (default model when no type)\n"
            "  --sim-state FILE          keep the simulated mouse's onboard memory in FILE\n"
+           "  --sim-fault KIND          after start-up the simulated mouse misbehaves: never,\n"
+           "                            late, status, garbage or disconnect\n"
            "  --app-dir DIR             program data (config.xml, device/, language/, skins/)\n"
            "  --data-dir DIR            the user's data folder (databases in DIR/db)\n"
            "  --config-dir DIR          the folder of the per-user settings file\n"

@@ -3,6 +3,7 @@
 //   --app-dir DIR, --data-dir DIR, --config-dir DIR   redirect the folders (see folders.h)
 //   --simulate[=DEVICE_TYPE]                          use the simulated mouse instead of hidapi
 //   --sim-state FILE                                  the simulated mouse's onboard memory
+//   --sim-fault KIND                                  the simulated mouse misbehaves after start
 //   --trace                                           diagnostic trace on standard error
 //   --json                                            machine-readable output (pellora-cli)
 //   --help, -h
@@ -30,6 +31,8 @@ struct GlobalOptions {
     // simulator's default model.
     std::optional<std::string> simulate;
     std::optional<std::filesystem::path> sim_state;
+    // never, late, status, garbage or disconnect: armed once the start-up has read the mouse.
+    std::optional<std::string> sim_fault;
     bool sim_no_pauses = false;
     bool trace = false;
     bool json = false;

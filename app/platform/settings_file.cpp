@@ -1,5 +1,10 @@
 #include "platform/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -82,6 +87,33 @@ std::optional<std::pair<std::string, std::string>> ParseLine(const std::string& 
     return std::make_pair(name, value);
 }
 
+// The window and pellora-cli change the file side by side: each change reads, modifies and
+// replaces the whole file, so without this lock one program's change could undo the other's.
+// An advisory lock on "<file>.lock" beside it; without one (read-only folder) the change goes
+// ahead as before.
+class ProcessLock {
+  public:
+    explicit ProcessLock(const fs::path& file) {
+        fs::path lock_file = file;
+        lock_file += ".lock";
+        fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+        }
+    }
+    ~ProcessLock() {
+        if (fd_ >= 0) {
+            ::close(fd_);  // releases the lock
+        }
+    }
+    ProcessLock(const ProcessLock&) = delete;
+    ProcessLock& operator=(const ProcessLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 SettingsFile::SettingsFile(fs::path path) : path_(std::move(path)) {}
@@ -150,6 +182,7 @@ bool SettingsFile::WriteString(const std::wstring& name, const std::wstring& val
         return false;
     }
     std::lock_guard lock(FileMutex());
+    const ProcessLock across(path_);
     auto values = Load(/*create_if_missing=*/false);
     if (!values) {
         return false;
@@ -164,6 +197,7 @@ bool SettingsFile::WriteString(const std::wstring& name, const std::wstring& val
 
 bool SettingsFile::DeleteValue(const std::wstring& name) const {
     std::lock_guard lock(FileMutex());
+    const ProcessLock across(path_);
     auto values = Load(/*create_if_missing=*/false);
     if (!values || values->erase(FoldName(name)) == 0) {
         return false;

@@ -6,6 +6,7 @@
 
 #include "base/text.h"
 #include "platform/trace.h"
+#include "store/crash_point.h"
 #include "store/schema.h"
 
 namespace fs = std::filesystem;
@@ -50,6 +51,56 @@ FileCheck CheckDatabase(SQLiteDB& db) {
     // Busy (another program holds a lock) or other transient errors are not damage: keep the
     // connection; operations fail until the lock is gone.
     return FileCheck::kUsable;
+}
+
+StoreFailure Classify(int code) {
+    switch (code & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return StoreFailure::kBusy;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:  // a write that cannot create its journal beside the file
+            return StoreFailure::kReadOnly;
+        case SQLITE_FULL:
+            return StoreFailure::kFull;
+        case SQLITE_MISUSE:
+            return StoreFailure::kNotOpen;
+        default:
+            return StoreFailure::kOther;
+    }
+}
+
+}  // namespace
+
+std::string StoreError::Describe() const {
+    switch (kind) {
+        case StoreFailure::kNone:
+            return "no error";
+        case StoreFailure::kNotOpen:
+            return "the database is not open";
+        case StoreFailure::kBusy:
+            return "the database is locked by another program";
+        case StoreFailure::kReadOnly:
+            return "the database or its folder is read-only";
+        case StoreFailure::kFull:
+            return "the disk is full";
+        case StoreFailure::kOther:
+            break;
+    }
+    return detail.empty() ? std::string("unknown database error") : detail;
+}
+
+namespace {
+
+// Tables (and indexes) in the file; -1 when it cannot be read.
+int CountSchemaObjects(SQLiteDB& db) {
+    SQLiteStatement statement;
+    db.Prepare(statement, "SELECT count(*) FROM sqlite_master");
+    if (statement.Step() != SQLITE_ROW) {
+        return -1;
+    }
+    return statement.ColumnInt(0);
 }
 
 }  // namespace
@@ -122,7 +173,43 @@ bool DeviceDatabase::OpenExisting() {
         return false;
     }
     state_ = StoreState::kOpen;
-    return true;
+    return EnsureSchema();
+}
+
+bool DeviceDatabase::EnsureSchema() {
+    int objects = CountSchemaObjects(*this);
+    if (objects > 0) {
+        return true;  // a file with tables is used as it is, never altered or upgraded
+    }
+    if (objects == 0) {
+        SQLiteAutoTransaction transaction(this);
+        bool ok = transaction.Begin();
+        // Another program may have created the tables while this one waited for the lock.
+        objects = ok ? CountSchemaObjects(*this) : -1;
+        if (objects == 0) {
+            for (const char* statement : kSchemaStatements) {
+                ok = Execute(statement) == SQLITE_OK && ok;
+            }
+            CrashPoint("schema");
+            ok = ok && transaction.End();
+            if (ok) {
+                state_ = StoreState::kCreated;
+            }
+        }
+        if (ok && objects >= 0) {
+            return true;
+        }
+        if (transaction.IsActive()) {
+            transaction.Rollback();
+        }
+    }
+    // Closed again: a store that cannot be read must never look like an empty one.
+    const SQLiteFailure failure = LastFailure();
+    SQLiteDB::Close();
+    NoteFailure(failure.code, failure.message);
+    state_ = StoreState::kOpenFailed;
+    Trace(kTraceError, "store: cannot prepare %s: %s", path_.c_str(), failure.message.c_str());
+    return false;
 }
 
 bool DeviceDatabase::CreateSchema() {
@@ -130,31 +217,16 @@ bool DeviceDatabase::CreateSchema() {
     if (IsOpen()) {
         return true;
     }
-    std::error_code error;
-    const bool existed = fs::exists(path_, error);
     if (!Open(path_.c_str(), open_key_, kCreateFlags)) {
         state_ = StoreState::kOpenFailed;
         Trace(kTraceError, "store: cannot create %s", path_.c_str());
         return false;
     }
-    bool all_ok = true;
-    for (const char* statement : kSchemaStatements) {
-        if (Execute(statement) != SQLITE_OK) {
-            all_ok = false;
-        }
-    }
-    if (!all_ok) {
-        Trace(kTraceError, "store: schema of %s incomplete", path_.c_str());
-        // A half-built file would be opened as it is on every later start; remove what this
-        // call created so the next attempt starts clean. Files that were there are kept.
-        if (!existed && SQLiteDB::Close()) {
-            fs::remove(path_, error);
-        }
-        state_ = StoreState::kOpenFailed;
-        return false;
-    }
-    state_ = existed ? StoreState::kOpen : StoreState::kCreated;
-    return true;
+    // The schema goes in as one transaction: a crash or a failure leaves a file without tables,
+    // which the next start treats as new. Nothing is deleted, since a second program may
+    // already be using the file this one created.
+    state_ = StoreState::kOpen;
+    return EnsureSchema();
 }
 
 bool DeviceDatabase::Close() {
@@ -175,6 +247,19 @@ bool DeviceDatabase::IsOpened() const {
 StoreState DeviceDatabase::State() const {
     std::lock_guard lock(mutex_);
     return state_;
+}
+
+StoreError DeviceDatabase::LastError() const {
+    std::lock_guard lock(mutex_);
+    const SQLiteFailure failure = LastFailure();
+    StoreError error;
+    error.detail = failure.message;
+    if (failure.code != 0) {
+        error.kind = Classify(failure.code);
+    } else if (!IsOpen()) {
+        error.kind = StoreFailure::kNotOpen;
+    }
+    return error;
 }
 
 std::string DeviceDatabase::Path() const {

@@ -29,6 +29,24 @@ enum class StoreState {
     kOpenFailed,    // the file could not be opened or created (folder missing, no rights, ...)
 };
 
+// Why the last operation that failed did so, in the words a user can act on.
+enum class StoreFailure {
+    kNone,
+    kNotOpen,   // no database is open (see StoreState)
+    kBusy,      // another program kept the database locked beyond the busy timeout
+    kReadOnly,  // the file or its folder cannot be written
+    kFull,      // the disk (or the user's quota) is full
+    kOther,
+};
+
+struct StoreError {
+    StoreFailure kind = StoreFailure::kNone;
+    std::string detail;  // SQLite's own message
+    // "the database is locked by another program", "the database or its folder is read-only",
+    // "the disk is full", or SQLite's message.
+    std::string Describe() const;
+};
+
 class DeviceDatabase : public SQLiteDB {
   public:
     static DeviceDatabase& Instance();
@@ -47,6 +65,9 @@ class DeviceDatabase : public SQLiteDB {
     bool IsOpened() const;
     StoreState State() const;
     std::string Path() const;  // UTF-8
+    // The last failure of an operation on this store (of any thread: hold Lock() around the
+    // operation and this call to be sure it is yours).
+    StoreError LastError() const;
 
     std::unique_lock<std::recursive_mutex> Lock() const {
         return std::unique_lock<std::recursive_mutex>(mutex_);
@@ -61,6 +82,9 @@ class DeviceDatabase : public SQLiteDB {
     bool RenameProfile(int profile, const std::wstring& name);
     bool GetProfileName(int profile, std::wstring& name);
     int ListProfiles(ProfileList& list);
+    // The number of profiles, or -1 when the table could not be read (busy, damaged): a store
+    // that cannot be read must never be taken for one without profiles.
+    int CountProfiles();
     bool SetActiveProfile(int profile);
     int GetActiveProfile();
 
@@ -69,7 +93,8 @@ class DeviceDatabase : public SQLiteDB {
     // still reports success.
     bool SetConfigValue(int profile, const std::wstring& key, const std::wstring& value);
     bool GetConfigValue(int profile, const std::wstring& key, std::wstring& value);
-    void WriteDefaultConfig(int profile);
+    // False when any of the keys could not be inserted.
+    bool WriteDefaultConfig(int profile);
 
     // ---- button assignments ----
     int SaveKey(const KeyRecord& record);
@@ -106,6 +131,9 @@ class DeviceDatabase : public SQLiteDB {
 
   private:
     bool OpenExisting();
+    // Gives a file without any table (new, or left empty by a crash) the schema, in one
+    // transaction so that a second program starting at the same moment waits and then finds it.
+    bool EnsureSchema();
     int InsertMacro(const std::wstring& name, int play_type, int play_times, int delay_type,
                     int delay_time);
     int InsertMacroStep(SQLiteStatement& statement, const MacroStep& step);

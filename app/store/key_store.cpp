@@ -30,15 +30,24 @@ void ReadKey(SQLiteStatement& statement, KeyRecord& record) {
 
 int DeviceDatabase::SaveKey(const KeyRecord& record) {
     std::lock_guard lock(mutex_);
+    // The old row goes only together with the new one taking its place.
+    SQLiteSavepoint savepoint(this);
+    if (!savepoint.Begin()) {
+        return 0;
+    }
     SQLiteStatement statement;
     Prepare(statement,
             "DELETE FROM t_key_macro_data WHERE profile = ? and fn_layer = ? and key_code = ?");
     statement.BindInt(1, record.profile);
     statement.BindInt(2, record.layer);
     statement.BindInt(3, record.key_code);
-    statement.Step();
+    if (!IsWriteDone(statement.Step())) {
+        return 0;
+    }
+    statement.Finalize();
     if (record.macro_value == 0 && record.macro_value2 == 0) {
-        return 0;  // back to the factory function: no row
+        savepoint.Release();
+        return 0;  // back to the factory function: no row (LastError tells a failure apart)
     }
     const std::string layout_desc = DUI::WideToUtf8(record.layout_desc);
     const std::string macro_desc = DUI::WideToUtf8(record.macro_desc);
@@ -59,7 +68,9 @@ int DeviceDatabase::SaveKey(const KeyRecord& record) {
     if (!IsWriteDone(statement.Step())) {
         return 0;
     }
-    return static_cast<int>(LastInsertRowId());
+    const int id = static_cast<int>(LastInsertRowId());
+    statement.Finalize();
+    return savepoint.Release() ? id : 0;
 }
 
 bool DeviceDatabase::GetKey(int profile, int key_code, KeyRecord& record) {

@@ -102,16 +102,27 @@ bool DeviceDatabase::UpdateLight(int mode, const LightRecord& record) {
 
 bool DeviceDatabase::SetActiveLightMode(int profile, int mode) {
     std::lock_guard lock(mutex_);
+    // Both updates or neither: half of it leaves the profile without its selected effect.
+    SQLiteSavepoint savepoint(this);
+    if (!savepoint.Begin()) {
+        return false;
+    }
     SQLiteStatement statement;
     Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ?");
     statement.BindInt(1, 0);
     statement.BindInt(2, profile);
-    statement.Step();
+    if (!IsWriteDone(statement.Step())) {
+        return false;
+    }
     Prepare(statement, "UPDATE t_light_data SET status = ? WHERE profile = ? and mode = ?");
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
     statement.BindInt(3, mode);
-    return IsWriteDone(statement.Step());
+    if (!IsWriteDone(statement.Step())) {
+        return false;
+    }
+    statement.Finalize();
+    return savepoint.Release();
 }
 
 int DeviceDatabase::GetActiveLightMode(int profile) {

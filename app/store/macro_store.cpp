@@ -107,6 +107,11 @@ int DeviceDatabase::ListMacros(MacroList& list) {
 
 bool DeviceDatabase::DeleteMacro(int macro) {
     std::lock_guard lock(mutex_);
+    // The macro and its steps go together: steps without their macro would be orphans.
+    SQLiteSavepoint savepoint(this);
+    if (!savepoint.Begin()) {
+        return false;
+    }
     SQLiteStatement statement;
     Prepare(statement, "DELETE FROM t_macro_data WHERE macro_id = ?");
     statement.BindInt(1, macro);
@@ -115,7 +120,11 @@ bool DeviceDatabase::DeleteMacro(int macro) {
     }
     Prepare(statement, "DELETE FROM t_macrorecord WHERE macro_id = ?");
     statement.BindInt(1, macro);
-    return IsWriteDone(statement.Step());
+    if (!IsWriteDone(statement.Step())) {
+        return false;
+    }
+    statement.Finalize();
+    return savepoint.Release();
 }
 
 int DeviceDatabase::InsertMacroStep(SQLiteStatement& statement, const MacroStep& step) {

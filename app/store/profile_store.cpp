@@ -13,18 +13,27 @@ int DeviceDatabase::AddProfile(const ProfileInfo& profile) {
     std::lock_guard lock(mutex_);
     const std::string name = DUI::WideToUtf8(profile.name);
     const std::string app = DUI::WideToUtf8(profile.app);
+    // The profile and its keys come together or not at all: a profile without some of its
+    // keys could never store them (SetConfigValue only updates), and keys written for a
+    // profile that failed to appear would belong to nobody.
+    SQLiteSavepoint savepoint(this);
+    if (!savepoint.Begin()) {
+        return 0;
+    }
     SQLiteStatement statement;
     Prepare(statement, "INSERT INTO t_profile_data(name, status, app, type) VALUES (?, ?, ?, ?);");
     statement.BindText(1, name);
     statement.BindInt(2, 0);
     statement.BindText(3, app);
     statement.BindInt(4, 0);
-    int id = 0;
-    if (IsWriteDone(statement.Step())) {
-        id = static_cast<int>(LastInsertRowId());
+    if (!IsWriteDone(statement.Step())) {
+        return 0;
     }
+    const int id = static_cast<int>(LastInsertRowId());
     statement.Finalize();
-    WriteDefaultConfig(id);
+    if (!WriteDefaultConfig(id) || !savepoint.Release()) {
+        return 0;
+    }
     return id;
 }
 
@@ -68,16 +77,37 @@ int DeviceDatabase::ListProfiles(ProfileList& list) {
     return static_cast<int>(list.size());
 }
 
+int DeviceDatabase::CountProfiles() {
+    std::lock_guard lock(mutex_);
+    SQLiteStatement statement;
+    Prepare(statement, "SELECT count(*) FROM t_profile_data");
+    if (statement.Step() != SQLITE_ROW) {
+        return -1;
+    }
+    return statement.ColumnInt(0);
+}
+
 bool DeviceDatabase::SetActiveProfile(int profile) {
     std::lock_guard lock(mutex_);
+    // Both updates or neither: half of it leaves no profile active, or two.
+    SQLiteSavepoint savepoint(this);
+    if (!savepoint.Begin()) {
+        return false;
+    }
     SQLiteStatement statement;
     Prepare(statement, "UPDATE t_profile_data SET status = ?");
     statement.BindInt(1, 0);
-    statement.Step();
+    if (!IsWriteDone(statement.Step())) {
+        return false;
+    }
     Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?");
     statement.BindInt(1, 1);
     statement.BindInt(2, profile);
-    return IsWriteDone(statement.Step());
+    if (!IsWriteDone(statement.Step())) {
+        return false;
+    }
+    statement.Finalize();
+    return savepoint.Release();
 }
 
 int DeviceDatabase::GetActiveProfile() {
@@ -119,16 +149,18 @@ bool DeviceDatabase::GetConfigValue(int profile, const std::wstring& key, std::w
     return true;
 }
 
-void DeviceDatabase::WriteDefaultConfig(int profile) {
+bool DeviceDatabase::WriteDefaultConfig(int profile) {
     std::lock_guard lock(mutex_);
     SQLiteStatement statement;
+    bool all_written = true;
     for (const DefaultConfigEntry& entry : kDefaultConfig) {
         Prepare(statement, "INSERT INTO t_configdata(profile, key, value) VALUES (?, ?, ?);");
         statement.BindInt(1, profile);
         statement.BindText(2, entry.key, -1);
         statement.BindText(3, entry.value, -1);
-        statement.Step();
+        all_written = IsWriteDone(statement.Step()) && all_written;
     }
+    return all_written;
 }
 
 }  // namespace pellora

@@ -28,6 +28,7 @@ bool SQLiteStatement::Finalize() {
         const int rc = sqlite3_reset(handle_);
         lender_->ReturnToCache(cache_key_, handle_);
         lender_ = nullptr;
+        owner_ = nullptr;
         handle_ = nullptr;
         done_ = 1;
         return IsOk(rc);
@@ -36,6 +37,7 @@ bool SQLiteStatement::Finalize() {
     // error, which the caller has already seen.
     const int rc = sqlite3_finalize(handle_);
     handle_ = nullptr;
+    owner_ = nullptr;
     done_ = 1;
     return IsOk(rc);
 }
@@ -63,6 +65,8 @@ int SQLiteStatement::Step() {
     const int rc = sqlite3_step(handle_);
     if (rc == SQLITE_DONE) {
         done_ = 1;
+    } else if (rc != SQLITE_ROW && owner_ != nullptr) {
+        owner_->NoteFailure(sqlite3_extended_errcode(sqlite3_db_handle(handle_)));
     }
     return rc;
 }
@@ -99,11 +103,17 @@ bool SQLiteDB::Open(const char* path, const std::string& key, int flags) {
         return false;
     }
     sqlite3* db = nullptr;
-    if (!IsOk(sqlite3_open_v2(path, &db, flags, nullptr))) {
+    if (const int rc = sqlite3_open_v2(path, &db, flags, nullptr); !IsOk(rc)) {
+        NoteFailure(db != nullptr ? sqlite3_extended_errcode(db) : rc,
+                    db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close(db);  // a half-open connection still holds memory
         return false;
     }
     handle_ = db;
+    // Without a timeout a statement that meets another program's write fails at once, and a
+    // read that fails that way looks exactly like an empty table.
+    sqlite3_busy_timeout(handle_, busy_timeout_ms_);
+    sqlite3_extended_result_codes(handle_, 1);
     sqlite3_exec(handle_, "PRAGMA synchronous = OFF; ", nullptr, nullptr, nullptr);
     if (!key.empty()) {
         // This build links the plain SQLite library, which cannot encrypt. Refusing is safer
@@ -144,6 +154,7 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
         if (sqlite3_stmt* cached = TakeCached(text, key)) {
             statement.handle_ = cached;
             statement.lender_ = this;
+            statement.owner_ = this;
             statement.cache_key_ = key;
             return SQLITE_OK;
         }
@@ -151,8 +162,12 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
         if (!IsOk(rc) || statement.handle_ == nullptr) {
             statement.handle_ = nullptr;
             statement.done_ = 1;
+            if (!IsOk(rc)) {
+                NoteFailure(rc);
+            }
             return rc;
         }
+        statement.owner_ = this;
         statement.lender_ = this;
         statement.cache_key_ = key;
         return rc;
@@ -161,7 +176,10 @@ int SQLiteDB::Prepare(SQLiteStatement& statement, const char* sql, int length) {
     if (!IsOk(rc)) {
         statement.handle_ = nullptr;  // binds and steps on a failed statement stay no-ops
         statement.done_ = 1;
+        NoteFailure(rc);
+        return rc;
     }
+    statement.owner_ = this;
     return rc;
 }
 
@@ -169,7 +187,42 @@ int SQLiteDB::Execute(const char* sql, RowCallback callback, void* context) {
     if (handle_ == nullptr || sql == nullptr) {
         return SQLITE_MISUSE;
     }
-    return sqlite3_exec(handle_, sql, callback, context, nullptr);
+    const int rc = sqlite3_exec(handle_, sql, callback, context, nullptr);
+    if (!IsOk(rc)) {
+        NoteFailure(rc);
+    }
+    return rc;
+}
+
+void SQLiteDB::SetBusyTimeout(int milliseconds) {
+    busy_timeout_ms_ = milliseconds < 0 ? 0 : milliseconds;
+    if (handle_ != nullptr) {
+        sqlite3_busy_timeout(handle_, busy_timeout_ms_);
+    }
+}
+
+bool SQLiteDB::InTransaction() const {
+    return handle_ != nullptr && sqlite3_get_autocommit(handle_) == 0;
+}
+
+void SQLiteDB::NoteFailure(int code) {
+    NoteFailure(code, handle_ != nullptr ? sqlite3_errmsg(handle_) : sqlite3_errstr(code));
+}
+
+void SQLiteDB::NoteFailure(int code, std::string message) {
+    std::lock_guard lock(failure_mutex_);
+    failure_.code = code;
+    failure_.message = std::move(message);
+}
+
+SQLiteFailure SQLiteDB::LastFailure() const {
+    std::lock_guard lock(failure_mutex_);
+    return failure_;
+}
+
+void SQLiteDB::ClearFailure() {
+    std::lock_guard lock(failure_mutex_);
+    failure_ = SQLiteFailure{};
 }
 
 std::int64_t SQLiteDB::LastInsertRowId() const {
@@ -245,7 +298,7 @@ bool SQLiteAutoTransaction::Begin() {
     }
     // A BEGIN refused because a transaction is already running must not leave this object
     // active: its END would commit the outer transaction halfway.
-    const bool begun = IsOk(database_->Execute("BEGIN"));
+    const bool begun = IsOk(database_->Execute("BEGIN IMMEDIATE"));
     active_ = begun ? 1 : 0;
     return begun;
 }
@@ -264,6 +317,56 @@ bool SQLiteAutoTransaction::Rollback() {
         return false;
     }
     return IsOk(database_->Execute("ROLLBACK"));
+}
+
+// ---- SQLiteSavepoint ----
+
+namespace {
+constexpr const char* kSavepointName = "pellora_write";
+}
+
+SQLiteSavepoint::~SQLiteSavepoint() {
+    if (active_) {
+        Rollback();
+    }
+}
+
+bool SQLiteSavepoint::Begin() {
+    if (database_ == nullptr || active_ || !database_->IsOpen()) {
+        return false;
+    }
+    outermost_ = !database_->InTransaction();
+    active_ = IsOk(database_->Execute((std::string("SAVEPOINT ") + kSavepointName).c_str()));
+    return active_;
+}
+
+bool SQLiteSavepoint::Release() {
+    if (!active_) {
+        return false;
+    }
+    // Outside a transaction the release is the commit, which can itself fail (busy, disk
+    // full); the changes are then undone rather than left pending.
+    if (!IsOk(database_->Execute((std::string("RELEASE ") + kSavepointName).c_str()))) {
+        Rollback();
+        return false;
+    }
+    active_ = false;
+    return true;
+}
+
+void SQLiteSavepoint::Rollback() {
+    if (!active_) {
+        return;
+    }
+    active_ = false;
+    if (outermost_) {
+        // The savepoint is the whole transaction: end it, whatever stopped its commit.
+        database_->Execute("ROLLBACK");
+        return;
+    }
+    const std::string name = kSavepointName;
+    database_->Execute(("ROLLBACK TO " + name).c_str());
+    database_->Execute(("RELEASE " + name).c_str());
 }
 
 }  // namespace pellora

@@ -17,6 +17,16 @@ namespace pellora {
 
 inline constexpr int kSqliteMisuse = 21;  // SQLITE_MISUSE
 
+// How long a statement waits for another connection (the window, another pellora-cli) to finish
+// its write before it gives up with "busy". Every write of this program lasts milliseconds.
+inline constexpr int kDefaultBusyTimeoutMs = 5000;
+
+// The last statement that failed on a connection: SQLite's extended result code and its message.
+struct SQLiteFailure {
+    int code = 0;  // 0: nothing failed yet
+    std::string message;
+};
+
 class SQLiteDB;
 
 class SQLiteStatement {
@@ -47,6 +57,8 @@ class SQLiteStatement {
     friend class SQLiteDB;
     int done_ = 1;
     sqlite3_stmt* handle_ = nullptr;
+    // The connection that prepared the statement, told about failed steps.
+    SQLiteDB* owner_ = nullptr;
     // Set when the statement was lent by a connection's cache; it must not outlive that
     // connection object.
     SQLiteDB* lender_ = nullptr;
@@ -74,6 +86,19 @@ class SQLiteDB {
 
     std::int64_t LastInsertRowId() const;
 
+    // Applies to the open connection and every later one.
+    void SetBusyTimeout(int milliseconds);
+    int BusyTimeout() const { return busy_timeout_ms_; }
+
+    // True while a transaction (or savepoint) is open on the connection.
+    bool InTransaction() const;
+
+    // What went wrong last on this connection (a failed open, prepare, step or execute), kept
+    // until the next failure or ClearFailure. Callers that report a failed write read it while
+    // they hold whatever lock orders their operations.
+    SQLiteFailure LastFailure() const;
+    void ClearFailure();
+
     // Keeps finished statements for reuse by a later Prepare of the same SQL text, so a
     // store that prepares its statements for every operation does not parse them every time.
     // Off by default; the cache is emptied when the connection closes.
@@ -81,6 +106,8 @@ class SQLiteDB {
 
   protected:
     sqlite3* handle() const { return handle_; }
+    void NoteFailure(int code);
+    void NoteFailure(int code, std::string message);
 
   private:
     friend class SQLiteStatement;
@@ -99,12 +126,17 @@ class SQLiteDB {
     void FinalizeCached();
 
     sqlite3* handle_ = nullptr;
+    int busy_timeout_ms_ = kDefaultBusyTimeoutMs;
+    mutable std::mutex failure_mutex_;
+    SQLiteFailure failure_;
     bool cache_enabled_ = false;
     std::mutex cache_mutex_;
     StatementCache cache_;
 };
 
 // Groups several writes into one transaction; an open transaction is ended by the destructor.
+// The transaction takes the write lock at Begin ("BEGIN IMMEDIATE"), so a transaction that reads
+// before it writes can never be refused halfway because another connection wrote meanwhile.
 class SQLiteAutoTransaction {
   public:
     explicit SQLiteAutoTransaction(SQLiteDB* database) : database_(database) {}
@@ -121,6 +153,27 @@ class SQLiteAutoTransaction {
   private:
     SQLiteDB* database_ = nullptr;
     unsigned char active_ = 0;
+};
+
+// Several statements that must all happen or none, inside or outside a transaction: a savepoint
+// nests in whatever transaction is open and is a transaction of its own otherwise. Rolled back
+// by the destructor unless released.
+class SQLiteSavepoint {
+  public:
+    explicit SQLiteSavepoint(SQLiteDB* database) : database_(database) {}
+    ~SQLiteSavepoint();
+    SQLiteSavepoint(const SQLiteSavepoint&) = delete;
+    SQLiteSavepoint& operator=(const SQLiteSavepoint&) = delete;
+
+    bool Begin();
+    // Keeps the changes; false (and rolled back) when they could not be kept.
+    bool Release();
+    void Rollback();
+
+  private:
+    SQLiteDB* database_ = nullptr;
+    bool active_ = false;
+    bool outermost_ = false;
 };
 
 }  // namespace pellora

@@ -75,17 +75,14 @@ bool DeviceCommands::Send(Frame& frame, std::size_t length, bool wait, const cha
     return ok;
 }
 
-bool DeviceCommands::SendReportRate() {
-    const int profile = CurrentProfile();
-    const uint8_t payload[] = {static_cast<uint8_t>(ConfigInt(profile, config_key::kReportRate))};
-    Frame frame = MakeWriteFrame(command::kSetReportRate, 1, payload);
-    return Send(frame, kShortSubmission, false, "report rate 0x02");
+uint8_t DeviceCommands::ReportRatePayload(int profile) {
+    return static_cast<uint8_t>(ConfigInt(profile, config_key::kReportRate));
 }
 
-bool DeviceCommands::SendDpiLevels() {
-    const int profile = CurrentProfile();
+std::array<uint8_t, DeviceCommands::kDpiLevelsPayload> DeviceCommands::DpiLevelsPayload(
+    int profile) {
     const DeviceParams p = params();
-    std::array<uint8_t, 2 + 4 * kSentDpiLevels> payload{};
+    std::array<uint8_t, kDpiLevelsPayload> payload{};
     payload[1] = PackNibbles(ConfigInt(profile, config_key::kDpiIndex),
                              ConfigInt(profile, config_key::kDpiCount));
     for (int n = 0; n < kSentDpiLevels; ++n) {
@@ -97,19 +94,68 @@ bool DeviceCommands::SendDpiLevels() {
             payload[3 + 4 * n + 2 * copy] = static_cast<uint8_t>(raw >> 8);
         }
     }
+    return payload;
+}
+
+std::array<uint8_t, DeviceCommands::kDpiColoursPayload> DeviceCommands::DpiColoursPayload(
+    int profile) {
+    std::array<uint8_t, kDpiColoursPayload> payload{};
+    for (int n = 0; n < kSentDpiLevels; ++n) {
+        const auto rgb = ColourToWire(ConfigInt(profile, DpiColourKey(n)));
+        std::copy(rgb.begin(), rgb.end(), payload.begin() + 3 * n);
+    }
+    return payload;
+}
+
+bool DeviceCommands::SendReportRate() {
+    const uint8_t payload[] = {ReportRatePayload(CurrentProfile())};
+    Frame frame = MakeWriteFrame(command::kSetReportRate, 1, payload);
+    return Send(frame, kShortSubmission, false, "report rate 0x02");
+}
+
+bool DeviceCommands::SendDpiLevels() {
+    const auto payload = DpiLevelsPayload(CurrentProfile());
     Frame frame = MakeWriteFrame(command::kSetDpiLevels, 0x26, payload);
     return Send(frame, kShortSubmission, false, "DPI levels 0x03");
 }
 
 bool DeviceCommands::SendDpiColours() {
-    const int profile = CurrentProfile();
-    std::array<uint8_t, 3 * kSentDpiLevels> payload{};
-    for (int n = 0; n < kSentDpiLevels; ++n) {
-        const auto rgb = ColourToWire(ConfigInt(profile, DpiColourKey(n)));
-        std::copy(rgb.begin(), rgb.end(), payload.begin() + 3 * n);
-    }
+    const auto payload = DpiColoursPayload(CurrentProfile());
     Frame frame = MakeWriteFrame(command::kSetDpiColours, 18, payload);
     return Send(frame, kShortSubmission, false, "DPI colours 0x04");
+}
+
+bool DeviceCommands::ReadMatches(uint8_t code, std::span<const uint8_t> expected,
+                                 const char* what) {
+    // A read answer carries its values from byte 4 on, where a write frame has them from 5.
+    constexpr std::size_t kReadValueOffset = 4;
+    Frame reply{};
+    if (!ReadOne(code, reply)) {
+        Trace(kTraceWarning, "%s: the mouse did not answer the read-back", what);
+        return false;
+    }
+    if (!std::equal(expected.begin(), expected.end(), reply.begin() + kReadValueOffset)) {
+        ++failed_sends_;
+        Trace(kTraceWarning, "%s: the mouse holds other values than were sent", what);
+        return false;
+    }
+    return true;
+}
+
+bool DeviceCommands::ConfirmReportRate() {
+    const uint8_t expected[] = {ReportRatePayload(CurrentProfile())};
+    return ReadMatches(command::kReadReportRate, expected, "report rate 0x02");
+}
+
+bool DeviceCommands::ConfirmDpiLevels() {
+    // The read answer has no leading byte before the packed count and level.
+    const auto payload = DpiLevelsPayload(CurrentProfile());
+    return ReadMatches(command::kReadDpiLevels, std::span(payload).subspan(1), "DPI levels 0x03");
+}
+
+bool DeviceCommands::ConfirmDpiColours() {
+    const auto payload = DpiColoursPayload(CurrentProfile());
+    return ReadMatches(command::kReadDpiColours, payload, "DPI colours 0x04");
 }
 
 bool DeviceCommands::SendLighting() {

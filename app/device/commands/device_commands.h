@@ -7,9 +7,11 @@
 // a wait reports whether it could be handed to a device at all (the mouse never answers it).
 // Failures are traced and skipped; the stored values stay and go out with the next download.
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "device/commands/device_params.h"
 #include "device/device_manager.h"
 #include "store/device_database.h"
+#include "store/profile_settings.h"
 
 namespace pellora {
 
@@ -51,6 +54,14 @@ class DeviceCommands {
     bool SendPowerOptions();
     bool SendFactoryReset();
 
+    // The writes above that go without waiting (0x02, 0x03, 0x04) get no answer; these read
+    // back what the mouse holds (0x12, 0x13, 0x14) and compare it with what the stored values
+    // make. False, counted as a failed send, when the read fails or the mouse holds other
+    // values.
+    bool ConfirmReportRate();
+    bool ConfirmDpiLevels();
+    bool ConfirmDpiColours();
+
     // 0x11..0x17 in order, storing each value whose read succeeded. Returns the count of reads
     // that succeeded.
     int ReadSettings();
@@ -73,6 +84,13 @@ class DeviceCommands {
     int failed_sends() const { return failed_sends_.load(); }
 
   private:
+    static constexpr std::size_t kDpiLevelsPayload = 2 + 4 * kDeviceDpiLevels;
+    static constexpr std::size_t kDpiColoursPayload = 3 * kDeviceDpiLevels;
+    uint8_t ReportRatePayload(int profile);
+    std::array<uint8_t, kDpiLevelsPayload> DpiLevelsPayload(int profile);
+    std::array<uint8_t, kDpiColoursPayload> DpiColoursPayload(int profile);
+    // Reads `command` and compares the reply from its first value byte on with `expected`.
+    bool ReadMatches(uint8_t command, std::span<const uint8_t> expected, const char* what);
     int ConfigInt(int profile, const std::wstring& key);
     void StoreInt(int profile, const std::wstring& key, int value);
     bool Send(Frame& frame, std::size_t length, bool wait, const char* what);

@@ -4,6 +4,7 @@
 #include "device/commands/encodings.h"
 #include "device/commands/model_defaults.h"
 #include "device/commands/prepare_profiles.h"
+#include "device/worker/pending_download.h"
 #include "platform/trace.h"
 #include "store/default_lights.h"
 
@@ -328,6 +329,20 @@ bool DeviceWorker::StateRead() {
     // The lighting read (0x15) updates the profile's record of the mouse's effect: make sure
     // the records exist.
     EnsureDefaultLights();
+    if (const std::wstring key = CurrentKey(); HasPendingDownload(key)) {
+        // The store holds a change the mouse did not take: the store is the truth this time.
+        // Reading the mouse would put its older values over the change.
+        const int failures = commands_.failed_sends();
+        commands_.SetLightMode(db_.GetActiveLightMode(db_.GetActiveProfile()));
+        commands_.DownloadAll(HasLighting());
+        if (commands_.failed_sends() == failures && manager_.GetLinkKind() != -1) {
+            ClearPendingDownload(key);
+            std::lock_guard lock(state_mutex_);
+            read_once_.insert(type);
+        }
+        Trace(kTraceInfo, "state read: sent the stored profile the mouse had not taken");
+        return true;
+    }
     if (commands_.ReadSettings() > 0) {
         std::lock_guard lock(state_mutex_);
         read_once_.insert(type);

@@ -1,22 +1,16 @@
 #include "files/exchange/macro_exchange.h"
 
+#include <climits>
 #include <system_error>
 #include <vector>
 
 #include "base/text.h"
 #include "files/exchange/exchange_format.h"
+#include "files/exchange/import_checks.h"
 #include "files/xml_doc.h"
 #include "platform/trace.h"
 
 namespace pellora {
-
-namespace {
-
-int IntAttribute(const XmlDoc& xml, const wchar_t* name) {
-    return DUI::WToI(xml.GetAttribute(name));
-}
-
-}  // namespace
 
 bool ExportMacro(DeviceDatabase& db, const std::filesystem::path& file, int macro,
                  const std::wstring& displayed_name) {
@@ -57,51 +51,94 @@ bool ExportMacro(DeviceDatabase& db, const std::filesystem::path& file, int macr
     return saved;
 }
 
+namespace {
+
+using exchange::ImportCheck;
+using exchange::Range;
+
+int Checked(const XmlDoc& xml, ImportCheck& check, const char* element, const wchar_t* name,
+            Range range) {
+    const std::wstring text = xml.GetAttribute(name);
+    if (text.empty()) {
+        return 0;  // a missing attribute imports as 0
+    }
+    return check.Number(std::string(element) + " " + DUI::WideToUtf8(name), text, range);
+}
+
+// A step's value by its kind: a delay in milliseconds, a key's virtual-key code or a mouse
+// button number.
+Range StepValueRange(int kind) {
+    switch (kind) {
+        case kMacroStepDelay:
+            return exchange::kMacroDelayRange;
+        case kMacroStepKeyDown:
+        case kMacroStepKeyUp:
+            return exchange::kMacroKeyRange;
+        default:
+            return exchange::kMacroButtonRange;
+    }
+}
+
+}  // namespace
+
 MacroImportResult ImportMacro(DeviceDatabase& db, const std::filesystem::path& file) {
     MacroImportResult result;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+    result.error = exchange::CheckImportFile(file);
+    if (!result.error.empty()) {
         return result;
     }
     XmlDoc xml;
     if (!xml.LoadFile(file) || !xml.FindNext(L"macro")) {
+        result.error = "is not a macro file";
         return result;
     }
     xml.EnterElement();
     // A file without macroinfo is not a macro file; it would only add a nameless empty macro.
     if (!xml.FindNext(L"macroinfo")) {
+        result.error = "is not a macro file (no macroinfo)";
         return result;
     }
+    ImportCheck check;
     MacroRecord record;
     record.name = xml.GetAttribute(L"macro_name");
-    record.play_type = IntAttribute(xml, L"macro_type");
-    record.play_times = IntAttribute(xml, L"play_times");
-    record.delay_type = IntAttribute(xml, L"delay_type");
-    record.delay_time = IntAttribute(xml, L"delay_time");
+    record.play_type =
+        Checked(xml, check, "macroinfo", L"macro_type", exchange::kMacroPlayTypeRange);
+    record.play_times =
+        Checked(xml, check, "macroinfo", L"play_times", exchange::kMacroPlayTimesRange);
+    record.delay_type =
+        Checked(xml, check, "macroinfo", L"delay_type", exchange::kMacroDelayTypeRange);
+    record.delay_time = Checked(xml, check, "macroinfo", L"delay_time", exchange::kMacroDelayRange);
 
     std::vector<MacroStep> steps;
     if (xml.FindNext(L"macroitems")) {
         xml.EnterElement();
-        while (xml.FindNext(L"item")) {
+        while (check.ok() && xml.FindNext(L"item")) {
             MacroStep step;
             step.desc = xml.GetAttribute(L"desc");
-            step.position = IntAttribute(xml, L"index");
-            step.kind = IntAttribute(xml, L"type");
-            step.value = IntAttribute(xml, L"value");
-            step.timestamp = IntAttribute(xml, L"timestamp");
+            step.position =
+                Checked(xml, check, "macroitems item", L"index", exchange::kMacroPositionRange);
+            // Every step names its kind: a missing one is as unusable as an unknown one.
+            step.kind = check.Number("macroitems item type", xml.GetAttribute(L"type"),
+                                     exchange::kMacroStepKindRange);
+            step.value =
+                Checked(xml, check, "macroitems item", L"value", StepValueRange(step.kind));
+            step.timestamp =
+                Checked(xml, check, "macroitems item", L"timestamp", Range{0, INT_MAX});
             steps.push_back(std::move(step));
         }
         xml.LeaveElement();
+    }
+    if (!check.ok()) {
+        result.error = "holds " + check.error();
+        return result;
     }
 
     // The macro and its steps are stored together or not at all: a macro that plays only
     // half of what was recorded is worse than none.
     auto hold = db.Lock();
     SQLiteAutoTransaction transaction(&db);
-    if (!transaction.Begin()) {
-        return result;
-    }
-    const int id = db.AddMacroRecord(record);
+    const bool begun = transaction.Begin();
+    const int id = begun ? db.AddMacroRecord(record) : 0;
     bool ok = id > 0;
     for (MacroStep& step : steps) {
         if (!ok) {
@@ -111,7 +148,11 @@ MacroImportResult ImportMacro(DeviceDatabase& db, const std::filesystem::path& f
         ok = db.AddMacroStep(step) > 0;
     }
     if (!ok || !transaction.End()) {
-        transaction.Rollback();
+        result.error = "could not be stored: " + db.LastError().Describe();
+        result.store_failed = true;
+        if (begun) {
+            transaction.Rollback();
+        }
         Trace(kTraceError, "exchange: macro from %s could not be stored", file.c_str());
         return result;
     }

@@ -16,10 +16,13 @@ bool ExportMacro(DeviceDatabase& db, const std::filesystem::path& file, int macr
 struct MacroImportResult {
     int macro_id = 0;   // 0: nothing was imported
     std::wstring name;  // for the macro list and the key page's macro selector
+    std::string error;  // why not, as for profiles (profile_exchange.h)
+    bool store_failed = false;
 };
 
-// Creates a new macro from the file. A file that does not load, is not a macro file, or
-// cannot be stored completely leaves the library as it was.
+// Creates a new macro from the file. A file that does not load, is not a macro file, holds a
+// step or setting out of its limits (import_limits.h), or cannot be stored completely leaves
+// the library as it was.
 MacroImportResult ImportMacro(DeviceDatabase& db, const std::filesystem::path& file);
 
 }  // namespace pellora

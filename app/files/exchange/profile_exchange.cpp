@@ -9,6 +9,7 @@
 
 #include "base/text.h"
 #include "files/exchange/exchange_format.h"
+#include "files/exchange/import_checks.h"
 #include "files/xml_doc.h"
 #include "platform/trace.h"
 
@@ -91,125 +92,231 @@ void WriteMouseOptions(XmlDoc& xml, DeviceDatabase& db, int profile) {
     xml.LeaveElement();
 }
 
-// Everything a profile file carries, read completely before anything is stored so that a
-// file which turns out unusable changes nothing.
+// Everything a profile file carries, read and checked completely before anything is stored so
+// that a file which turns out unusable changes nothing.
 struct ProfileFile {
     std::vector<KeyRecord> keys;
     bool has_lights = false;
     int light_mode = 0;
     std::vector<LightRecord> lights;                            // mode and the twelve effect values
-    std::vector<std::pair<std::wstring, std::wstring>> config;  // key, value
+    std::vector<std::pair<std::wstring, std::wstring>> config;  // key, value as decimal text
 };
+
+using exchange::ImportCheck;
+using exchange::ImportLimits;
+using exchange::Range;
+
+std::string Where(const std::wstring& element, const wchar_t* attribute) {
+    return DUI::WideToUtf8(element) + " " + DUI::WideToUtf8(attribute);
+}
 
 // Configuration values are numbers; an empty or missing attribute keeps the stored value
 // rather than turning a DPI level or a report rate into 0.
-void TakeConfig(ProfileFile& plan, const std::wstring& key, std::wstring value) {
-    if (!value.empty()) {
-        plan.config.emplace_back(key, std::move(value));
+void TakeConfig(ProfileFile& plan, const std::wstring& key, int value) {
+    plan.config.emplace_back(key, std::to_wstring(value));
+}
+
+int CheckedAttribute(const XmlDoc& xml, ImportCheck& check, const wchar_t* element,
+                     const wchar_t* name, Range range) {
+    const std::wstring text = xml.GetAttribute(name);
+    if (text.empty()) {
+        return 0;  // a missing attribute imports as 0
     }
+    return check.Number(Where(element, name), text, range);
 }
 
-int IntAttribute(const XmlDoc& xml, const wchar_t* name) {
-    return DUI::WToI(xml.GetAttribute(name));
-}
-
-void ReadKeys(XmlDoc& xml, int profile, ProfileFile& plan) {
+void ReadKeys(XmlDoc& xml, int profile, ProfileFile& plan, ImportCheck& check) {
     if (!xml.FindNext(L"keyitems")) {
         return;
     }
     xml.EnterElement();
     while (xml.FindNext(L"item")) {
+        const wchar_t* item = L"keyitems item";
         KeyRecord key;
         key.profile = profile;
         key.layer = 0;
-        key.key_code = IntAttribute(xml, L"key_code");
-        key.macro_type = IntAttribute(xml, L"macro_type");
-        key.macro_value = IntAttribute(xml, L"macro_value");
-        key.macro_value2 = IntAttribute(xml, L"macro_value2");
-        key.macro_value3 = IntAttribute(xml, L"macro_value3");
+        key.key_code = CheckedAttribute(xml, check, item, L"key_code", exchange::kKeyCodeRange);
+        key.macro_type =
+            CheckedAttribute(xml, check, item, L"macro_type", exchange::kKeyFunctionRange);
+        key.macro_value =
+            CheckedAttribute(xml, check, item, L"macro_value", exchange::kKeyValueRange);
+        key.macro_value2 =
+            CheckedAttribute(xml, check, item, L"macro_value2", exchange::kKeyValueRange);
+        key.macro_value3 =
+            CheckedAttribute(xml, check, item, L"macro_value3", exchange::kKeyValueRange);
         key.macro_desc = xml.GetAttribute(L"macro_desc");
         plan.keys.push_back(std::move(key));
     }
     xml.LeaveElement();
 }
 
-void ReadLights(XmlDoc& xml, ProfileFile& plan) {
+void ReadLights(XmlDoc& xml, ProfileFile& plan, ImportCheck& check) {
     if (!xml.FindNext(L"Lightitems")) {
         return;
     }
     plan.has_lights = true;
-    plan.light_mode = IntAttribute(xml, L"lightmode");
+    plan.light_mode =
+        CheckedAttribute(xml, check, L"Lightitems", L"lightmode", exchange::kLightModeRange);
     xml.EnterElement();
     while (xml.FindNext(L"item")) {
+        const wchar_t* item = L"Lightitems item";
         LightRecord light;
-        light.mode = IntAttribute(xml, L"light_mode");
-        light.brightness = IntAttribute(xml, L"brightness");
-        light.speed = IntAttribute(xml, L"speed");
-        light.direction = IntAttribute(xml, L"direction");
-        light.colorful = IntAttribute(xml, L"colorful");
-        light.colorindex = IntAttribute(xml, L"colorindex");
+        // An effect this model does not have is skipped when stored, like one without a row.
+        light.mode = CheckedAttribute(xml, check, item, L"light_mode", exchange::kLightByteRange);
+        light.brightness =
+            CheckedAttribute(xml, check, item, L"brightness", exchange::kLightLevelRange);
+        light.speed = CheckedAttribute(xml, check, item, L"speed", exchange::kLightLevelRange);
+        light.direction =
+            CheckedAttribute(xml, check, item, L"direction", exchange::kLightByteRange);
+        light.colorful = CheckedAttribute(xml, check, item, L"colorful", exchange::kLightByteRange);
+        light.colorindex =
+            CheckedAttribute(xml, check, item, L"colorindex", exchange::kLightByteRange);
         for (int i = 0; i < kLightColourCount; ++i) {
-            light.color_values[i] = DUI::WToI(xml.GetAttribute(ColourAttribute(i)));
+            const std::wstring name = ColourAttribute(i);
+            light.color_values[i] =
+                CheckedAttribute(xml, check, item, name.c_str(), exchange::kColourRange);
         }
         plan.lights.push_back(light);
     }
     xml.LeaveElement();
 }
 
-void ReadDpi(XmlDoc& xml, ProfileFile& plan) {
+void ReadDpi(XmlDoc& xml, ProfileFile& plan, ImportCheck& check, const ImportLimits& limits) {
     if (!xml.FindNext(L"Mouse_DPI")) {
         return;
     }
-    for (const wchar_t* key : {L"dpi_flag", L"dpi_index", L"dpi_count"}) {
-        TakeConfig(plan, key, xml.GetAttribute(key));
+    const wchar_t* element = L"Mouse_DPI";
+    std::optional<int> count;
+    std::optional<int> index;
+    if (const std::wstring text = xml.GetAttribute(L"dpi_flag"); !text.empty()) {
+        TakeConfig(plan, L"dpi_flag",
+                   check.Number(Where(element, L"dpi_flag"), text, exchange::kDpiFlagRange));
+    }
+    if (const std::wstring text = xml.GetAttribute(L"dpi_count"); !text.empty()) {
+        count = check.Number(Where(element, L"dpi_count"), text, exchange::kDpiCountRange);
+        TakeConfig(plan, L"dpi_count", *count);
+    }
+    if (const std::wstring text = xml.GetAttribute(L"dpi_index"); !text.empty()) {
+        index = check.Number(Where(element, L"dpi_index"), text, exchange::kDpiIndexRange);
+        TakeConfig(plan, L"dpi_index", *index);
+    }
+    if (count && index && *index >= *count) {
+        check.Fail("Mouse_DPI dpi_index=\"" + std::to_string(*index) +
+                   "\" is not below dpi_count=\"" + std::to_string(*count) + "\"");
     }
     xml.EnterElement();
     for (int level = 0; level < kDpiLevels; ++level) {
-        if (xml.FindNext(DpiElement(level))) {
-            TakeConfig(plan, DpiValueKey(level), xml.GetAttribute(L"value"));
-            TakeConfig(plan, DpiColourKey(level), xml.GetAttribute(L"color"));
+        const std::wstring name = DpiElement(level);
+        if (!xml.FindNext(name)) {
+            continue;
+        }
+        // DPI values from another model's file are brought into this model's range.
+        if (const std::wstring text = xml.GetAttribute(L"value"); !text.empty()) {
+            TakeConfig(
+                plan, DpiValueKey(level),
+                check.Clamped(Where(name, L"value"), text, Range{limits.dpi_min, limits.dpi_max}));
+        }
+        if (const std::wstring text = xml.GetAttribute(L"color"); !text.empty()) {
+            TakeConfig(plan, DpiColourKey(level),
+                       check.Number(Where(name, L"color"), text, exchange::kColourRange));
         }
     }
     xml.LeaveElement();
 }
 
-void ReadMouseOptions(XmlDoc& xml, ProfileFile& plan) {
+// The report rate: a code of the known rates; a fast rate on a model without them becomes the
+// fastest common one.
+int ReportRateValue(const std::wstring& text, ImportCheck& check, const ImportLimits& limits) {
+    std::vector<int> codes(std::begin(exchange::kRateCodes), std::end(exchange::kRateCodes));
+    codes.insert(codes.end(), std::begin(exchange::kFastRateCodes),
+                 std::end(exchange::kFastRateCodes));
+    const int code = check.OneOf("Mouse report_rate value", text, codes.data(), codes.size(),
+                                 exchange::kFastestCommonRateCode);
+    const bool fast =
+        std::find(std::begin(exchange::kFastRateCodes), std::end(exchange::kFastRateCodes), code) !=
+        std::end(exchange::kFastRateCodes);
+    return fast && !limits.fast_rates ? exchange::kFastestCommonRateCode : code;
+}
+
+void ReadMouseOptions(XmlDoc& xml, ProfileFile& plan, ImportCheck& check,
+                      const ImportLimits& limits) {
     if (!xml.FindNext(L"Mouse")) {
         return;
     }
+    // The byte-sized options the window never edits (scroll, e-sports) are carried as bytes.
+    const struct {
+        const wchar_t* name;
+        Range range;
+    } kRanges[] = {
+        {L"button_respondtime", exchange::kResponseTimeRange},
+        {L"sensor_flag", exchange::kSensorFlagRange},
+        {L"liftoff_height", exchange::kLiftoffRange},
+        {L"scroll_flag", exchange::kLightByteRange},
+        {L"e-sports_flag", exchange::kLightByteRange},
+        {L"move_wakeup", exchange::kSwitchRange},
+        {L"move_closelight", exchange::kSwitchRange},
+    };
     xml.EnterElement();
     for (const wchar_t* option : kMouseOptions) {
-        if (xml.FindNext(option)) {
-            TakeConfig(plan, option, xml.GetAttribute(L"value"));
+        if (!xml.FindNext(option)) {
+            continue;
         }
+        const std::wstring text = xml.GetAttribute(L"value");
+        if (text.empty()) {
+            continue;
+        }
+        const std::string where = "Mouse " + DUI::WideToUtf8(option) + " value";
+        const std::wstring key = option;
+        int value = 0;
+        if (key == L"report_rate") {
+            value = ReportRateValue(text, check, limits);
+        } else if (key == L"sleep_light") {
+            value = check.OneOf(where, text, exchange::kSleepMinutes,
+                                std::size(exchange::kSleepMinutes));
+        } else {
+            for (const auto& r : kRanges) {
+                if (key == r.name) {
+                    value = check.Number(where, text, r.range);
+                }
+            }
+        }
+        TakeConfig(plan, key, value);
     }
     xml.LeaveElement();
 }
 
 std::optional<ProfileFile> ReadProfileFile(const std::filesystem::path& file, int profile,
-                                           bool has_lighting_page) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) {
+                                           bool has_lighting_page, const ImportLimits& limits,
+                                           std::string& error) {
+    error = exchange::CheckImportFile(file);
+    if (!error.empty()) {
         return std::nullopt;
     }
     XmlDoc xml;
     if (!xml.LoadFile(file) || !xml.FindNext(L"profile")) {
+        error = "is not a profile file";
         return std::nullopt;
     }
     xml.EnterElement();
     // Without profileinfo the file is not a profile file; going on would rename the profile
     // and remove its button assignments for nothing.
     if (!xml.FindNext(L"profileinfo")) {
+        error = "is not a profile file (no profileinfo)";
         return std::nullopt;
     }
     xml.EnterElement();
     ProfileFile plan;
-    ReadKeys(xml, profile, plan);
+    ImportCheck check;
+    ReadKeys(xml, profile, plan, check);
     if (has_lighting_page) {
-        ReadLights(xml, plan);
+        ReadLights(xml, plan, check);
     }
-    ReadDpi(xml, plan);
-    ReadMouseOptions(xml, plan);
+    ReadDpi(xml, plan, check, limits);
+    ReadMouseOptions(xml, plan, check, limits);
+    if (!check.ok()) {
+        error = "holds " + check.error();
+        return std::nullopt;
+    }
     return plan;
 }
 
@@ -293,22 +400,26 @@ bool ExportProfile(DeviceDatabase& db, const std::filesystem::path& file, int pr
 }
 
 ProfileImportResult ImportProfile(DeviceDatabase& db, const std::filesystem::path& file,
-                                  int profile, bool has_lighting_page) {
+                                  int profile, bool has_lighting_page,
+                                  const exchange::ImportLimits& limits) {
     ProfileImportResult result;
-    const std::optional<ProfileFile> plan = ReadProfileFile(file, profile, has_lighting_page);
+    const std::optional<ProfileFile> plan =
+        ReadProfileFile(file, profile, has_lighting_page, limits, result.error);
     if (!plan) {
-        Trace(kTraceWarning, "exchange: %s is not a readable profile file", file.c_str());
+        Trace(kTraceWarning, "exchange: %s %s", file.c_str(), result.error.c_str());
         return result;
     }
     const std::wstring name = ProfileNameFromFile(file);
 
     auto hold = db.Lock();
     SQLiteAutoTransaction transaction(&db);
-    if (!transaction.Begin()) {
-        return result;  // closed or busy store: nothing can be stored as a whole
-    }
-    if (!StoreProfile(db, profile, name, *plan) || !transaction.End()) {
-        transaction.Rollback();
+    const bool begun = transaction.Begin();
+    if (!begun || !StoreProfile(db, profile, name, *plan) || !transaction.End()) {
+        result.error = "could not be stored: " + db.LastError().Describe();
+        result.store_failed = true;
+        if (begun) {
+            transaction.Rollback();
+        }
         Trace(kTraceError, "exchange: profile %d could not be stored; left unchanged", profile);
         return result;
     }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cli_fixture.h"
 #include "fake_machine.h"
 #include "support/loopback_http.h"
 #include "support/temp_dir.h"
@@ -23,49 +24,6 @@ namespace pellora::testing {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int exit_code = -1;
-    std::string out;
-    std::string err;
-};
-
-class CliTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        const fs::path built(PELLORA_TEST_APP_DIR);
-        fs::create_directories(app_dir());
-        fs::copy_file(built / "config.xml", app_dir() / "config.xml");
-        fs::copy(built / "device", app_dir() / "device", fs::copy_options::recursive);
-        fs::copy(built / "language", app_dir() / "language", fs::copy_options::recursive);
-        fs::create_directories(dir / "config");
-    }
-
-    fs::path app_dir() const { return dir / "app"; }
-    fs::path state() const { return dir / "mouse.state"; }
-
-    // Runs the tool with the test's folders; `data` names the data folder (a fresh name gives
-    // the run an empty store).
-    RunResult Run(const std::string& args, const std::string& data = "data", bool simulate = true) {
-        const fs::path out = dir / "out.txt";
-        const fs::path err = dir / "err.txt";
-        std::string command = std::string("'") + PELLORA_CLI_PATH + "' --app-dir '" +
-                              app_dir().string() + "' --data-dir '" + (dir / data).string() +
-                              "' --config-dir '" + (dir / "config").string() + "'";
-        if (simulate) {
-            command += " --simulate --sim-state '" + state().string() + "'";
-        }
-        command += " " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
-        RunResult r;
-        const int status = std::system(command.c_str());
-        r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = ReadFile(out);
-        r.err = ReadFile(err);
-        return r;
-    }
-
-    TempDir dir{"pellora-cli"};
-};
 
 TEST_F(CliTest, AChangeLivesInTheMouseAndIsReadBackByTheNextRun) {
     RunResult r = Run("dpi levels 500,1000,2000,6400");

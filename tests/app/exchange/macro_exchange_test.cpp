@@ -162,14 +162,61 @@ TEST_F(MacroExchangeTest, FilesThatAreNotMacrosAddNothing) {
 TEST_F(MacroExchangeTest, AStepThatCannotBeStoredLeavesNoHalfMacro) {
     ASSERT_TRUE(testing::WriteFile(
         dir_ / "m.xml",
-        "<macro><macroinfo macro_name=\"m\"/><macroitems><item index=\"0\" value=\"1\"/>"
-        "<item index=\"1\" value=\"666\"/></macroitems></macro>"));
+        "<macro><macroinfo macro_name=\"m\"/><macroitems><item index=\"0\" type=\"1\" "
+        "value=\"1\"/><item index=\"1\" type=\"1\" value=\"666\"/></macroitems></macro>"));
     ASSERT_EQ(db_.Execute("CREATE TEMP TRIGGER refuse BEFORE INSERT ON t_macrorecord "
                           "WHEN NEW.value = 666 BEGIN SELECT RAISE(ABORT, 'no'); END"),
               SQLITE_OK);
     EXPECT_EQ(ImportMacro(db_, dir_ / "m.xml").macro_id, 0);
     EXPECT_EQ(Count("SELECT count(*) FROM t_macro_data"), 0);
     EXPECT_EQ(Count("SELECT count(*) FROM t_macrorecord"), 0);
+}
+
+// Values no mouse can play refuse the whole file, naming the first of them; nothing is stored.
+TEST_F(MacroExchangeTest, StepsAndSettingsOutOfTheirLimitsRefuseTheFile) {
+    const std::string good_step = "<item index=\"0\" type=\"2\" value=\"65\"/>";
+    const struct {
+        std::string info;
+        std::string step;
+        const char* says;
+    } cases[] = {
+        {"", "<item index=\"1\" type=\"-1\" value=\"4\"/>",
+         "macroitems item type=\"-1\" is out of range (1 to 5)"},
+        {"", "<item index=\"1\" value=\"4\"/>", "macroitems item type=\"\" is not a whole number"},
+        {"", "<item index=\"1\" type=\"2\" value=\"-2147483648\"/>",
+         "macroitems item value=\"-2147483648\" is out of range (1 to 767)"},
+        {"", "<item index=\"1\" type=\"1\" value=\"70000\"/>",
+         "macroitems item value=\"70000\" is out of range (0 to 65535)"},
+        {"", "<item index=\"1\" type=\"4\" value=\"256\"/>", "(1 to 255)"},
+        {"", "<item index=\"1\" type=\"2\" value=\"9e99\"/>",
+         "macroitems item value=\"9e99\" is not a whole number"},
+        {"", "<item index=\"-3\" type=\"2\" value=\"4\"/>", "macroitems item index=\"-3\""},
+        {" macro_type=\"9\"", "", "macroinfo macro_type=\"9\" is out of range (0 to 3)"},
+        {" play_times=\"1000\"", "", "macroinfo play_times=\"1000\""},
+        {" delay_time=\"-1\"", "", "macroinfo delay_time=\"-1\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        ASSERT_TRUE(testing::WriteFile(dir_ / "bad.xml", "<macro><macroinfo macro_name=\"m\"" +
+                                                             c.info + "/><macroitems>" + good_step +
+                                                             c.step + "</macroitems></macro>"));
+        const MacroImportResult result = ImportMacro(db_, dir_ / "bad.xml");
+        EXPECT_EQ(result.macro_id, 0);
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_FALSE(result.store_failed);
+    }
+    EXPECT_EQ(Count("SELECT count(*) FROM t_macro_data"), 0);
+    EXPECT_EQ(Count("SELECT count(*) FROM t_macrorecord"), 0);
+}
+
+TEST_F(MacroExchangeTest, FilesThatCannotBeReadSayWhy) {
+    ASSERT_TRUE(testing::WriteFile(dir_ / "big.xml", "<macro/>"));
+    fs::resize_file(dir_ / "big.xml", 16u * 1024u * 1024u + 1u);
+    EXPECT_EQ(ImportMacro(db_, dir_ / "big.xml").error, "is larger than 16 MiB");
+    EXPECT_EQ(ImportMacro(db_, dir_ / "missing.xml").error, "not found");
+    EXPECT_EQ(ImportMacro(db_, dir_.path()).error, "is a folder, not a file");
+    ASSERT_TRUE(testing::WriteFile(dir_ / "p.xml", "<profile><profileinfo/></profile>"));
+    EXPECT_EQ(ImportMacro(db_, dir_ / "p.xml").error, "is not a macro file");
 }
 
 TEST_F(MacroExchangeTest, ClosedStoreImportsNothingAndExportStillWritesAFile) {

@@ -280,7 +280,7 @@ TEST_F(ProfileExchangeTest, HandWrittenUtf16FileWithMarkImports) {
         L"<?xml version=\"1.0\" encoding=\"UTF-16\"?>\r\n<profile>\r\n"
         L"<profileinfo name=\"Ü\">\r\n<keyitems>\r\n"
         L"<item key_code=\"2\" macro_value=\"5\" macro_desc=\"Änderung 🎮\"/>\r\n"
-        L"</keyitems>\r\n<Mouse>\r\n<report_rate value=\"3\"/>\r\n</Mouse>\r\n"
+        L"</keyitems>\r\n<Mouse>\r\n<report_rate value=\"4\"/>\r\n</Mouse>\r\n"
         L"</profileinfo>\r\n</profile>\r\n";
     ASSERT_TRUE(testing::WriteFile(
         dir_ / "Händisch.xml", "\xff\xfe" + DUI::WideToUtf16Bytes(text, DUI::ByteOrder::Little)));
@@ -290,7 +290,7 @@ TEST_F(ProfileExchangeTest, HandWrittenUtf16FileWithMarkImports) {
     KeyRecord key;
     ASSERT_TRUE(db_.GetKey(1, 2, key));
     EXPECT_EQ(key.macro_desc, L"Änderung 🎮");
-    EXPECT_EQ(Config(1, L"report_rate"), L"3");
+    EXPECT_EQ(Config(1, L"report_rate"), L"4");
 }
 
 TEST_F(ProfileExchangeTest, ExportToAnUnwritablePlaceReportsFalse) {
@@ -306,12 +306,91 @@ TEST_F(ProfileExchangeTest, LockedDatabaseImportsNothingAndTheNextAttemptWorks) 
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((dir_ / "db" / "M1_data.db").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(ImportProfile(db_, dir_ / "p.xml", 1, true).imported);
+    db_.SetBusyTimeout(50);
+    const ProfileImportResult locked = ImportProfile(db_, dir_ / "p.xml", 1, true);
+    EXPECT_FALSE(locked.imported);
+    EXPECT_TRUE(locked.store_failed);
+    EXPECT_EQ(locked.error, "could not be stored: the database is locked by another program");
     sqlite3_exec(other, "END", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_EQ(Dump(1), before);
     EXPECT_TRUE(ImportProfile(db_, dir_ / "p.xml", 1, true).imported);
     EXPECT_EQ(Config(1, L"dpi_index"), L"5");
+}
+
+// A value no model can hold refuses the whole file, naming the first bad value: nothing of it is
+// stored, not even the name.
+TEST_F(ProfileExchangeTest, ValuesNoModelCanHoldRefuseTheFile) {
+    db_.SaveKey(KeyRecord{.profile = 1, .key_code = 3, .macro_value = 7});
+    AddLights(1);
+    const std::string before = Dump(1);
+    const struct {
+        std::string body;
+        const char* says;
+    } cases[] = {
+        {"<Mouse_DPI dpi_index=\"-5\"/>", "Mouse_DPI dpi_index=\"-5\" is out of range (0 to 5)"},
+        {"<Mouse_DPI dpi_count=\"200\"/>", "Mouse_DPI dpi_count=\"200\" is out of range (1 to 6)"},
+        {"<Mouse_DPI dpi_count=\"6\" dpi_index=\"11\"/>", "dpi_index=\"11\""},
+        {"<Mouse_DPI dpi_count=\"2\" dpi_index=\"4\"/>",
+         "dpi_index=\"4\" is not below dpi_count=\"2\""},
+        {"<Mouse_DPI>\r\n<DPI1 value=\"800\" color=\"16777216\"/>\r\n</Mouse_DPI>",
+         "DPI1 color=\"16777216\""},
+        {"<Mouse_DPI>\r\n<DPI2 value=\"fast\"/>\r\n</Mouse_DPI>",
+         "DPI2 value=\"fast\" is not a whole number"},
+        {"<Mouse>\r\n<report_rate value=\"255\"/>\r\n</Mouse>",
+         "Mouse report_rate value=\"255\" is not one of 8, 4, 2, 1, 16, 32, 64"},
+        {"<Mouse>\r\n<sleep_light value=\"-1\"/>\r\n</Mouse>",
+         "Mouse sleep_light value=\"-1\" is not one of 1, 2, 3, 5, 6, 10, 20, 30"},
+        {"<Mouse>\r\n<liftoff_height value=\"9e99\"/>\r\n</Mouse>",
+         "Mouse liftoff_height value=\"9e99\" is not a whole number"},
+        {"<Mouse>\r\n<liftoff_height value=\"3\"/>\r\n</Mouse>", "(1 to 2)"},
+        {"<Mouse>\r\n<sensor_flag value=\"256\"/>\r\n</Mouse>", "(0 to 255)"},
+        {"<Mouse>\r\n<button_respondtime value=\"21\"/>\r\n</Mouse>", "(0 to 20)"},
+        {"<Mouse>\r\n<move_wakeup value=\"2\"/>\r\n</Mouse>", "(0 to 1)"},
+        {"<keyitems>\r\n<item key_code=\"99\" macro_value=\"1\"/>\r\n</keyitems>",
+         "keyitems item key_code=\"99\" is out of range (0 to 20)"},
+        {"<keyitems>\r\n<item key_code=\"1\" macro_type=\"-2147483648\"/>\r\n</keyitems>",
+         "macro_type=\"-2147483648\""},
+        {"<Lightitems lightmode=\"1\">\r\n<item light_mode=\"1\" brightness=\"16\"/>\r\n"
+         "</Lightitems>",
+         "Lightitems item brightness=\"16\" is out of range (0 to 15)"},
+        {"<Lightitems lightmode=\"9\"/>", "Lightitems lightmode=\"9\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        WriteProfileFile(dir_ / "bad.xml", "<profileinfo>\r\n" + c.body + "\r\n</profileinfo>\r\n");
+        const ProfileImportResult result = ImportProfile(db_, dir_ / "bad.xml", 1, true);
+        EXPECT_FALSE(result.imported);
+        EXPECT_NE(result.error.find(c.says), std::string::npos) << result.error;
+        EXPECT_EQ(Dump(1), before);
+    }
+}
+
+// What depends on the model is brought within the model's limits, so that a profile from
+// another model still imports.
+TEST_F(ProfileExchangeTest, DpiAndRateFromAnotherModelAreClampedToThisOne) {
+    WriteProfileFile(dir_ / "other.xml",
+                     "<profileinfo>\r\n<Mouse_DPI>\r\n<DPI1 value=\"99999\"/>\r\n"
+                     "<DPI2 value=\"10\"/>\r\n<DPI3 value=\"007\"/>\r\n</Mouse_DPI>\r\n"
+                     "<Mouse>\r\n<report_rate value=\"64\"/>\r\n</Mouse>\r\n</profileinfo>\r\n");
+    const exchange::ImportLimits limits{.dpi_min = 100, .dpi_max = 16000, .fast_rates = false};
+    ASSERT_TRUE(ImportProfile(db_, dir_ / "other.xml", 1, true, limits).imported);
+    EXPECT_EQ(Config(1, L"dpi_group0_value"), L"16000");
+    EXPECT_EQ(Config(1, L"dpi_group1_value"), L"100");
+    EXPECT_EQ(Config(1, L"dpi_group2_value"), L"100");
+    EXPECT_EQ(Config(1, L"report_rate"), L"1");  // 1000 Hz, the fastest it has
+    ASSERT_TRUE(ImportProfile(db_, dir_ / "other.xml", 1, true).imported);
+    EXPECT_EQ(Config(1, L"report_rate"), L"64");
+}
+
+TEST_F(ProfileExchangeTest, FilesThatCannotBeReadSayWhy) {
+    ASSERT_TRUE(testing::WriteFile(dir_ / "big.xml", "<profile/>"));
+    fs::resize_file(dir_ / "big.xml", 16u * 1024u * 1024u + 1u);
+    EXPECT_EQ(ImportProfile(db_, dir_ / "big.xml", 1, true).error, "is larger than 16 MiB");
+    EXPECT_EQ(ImportProfile(db_, dir_ / "missing.xml", 1, true).error, "not found");
+    EXPECT_EQ(ImportProfile(db_, dir_.path(), 1, true).error, "is a folder, not a file");
+    ASSERT_TRUE(testing::WriteFile(dir_ / "m.xml", "<macro><macroinfo/></macro>"));
+    EXPECT_EQ(ImportProfile(db_, dir_ / "m.xml", 1, true).error, "is not a profile file");
 }
 
 TEST_F(ProfileExchangeTest, AwkwardTextsSurviveExportAndImport) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include "base/app_name.h"
 #include "platform/folders.h"
@@ -96,7 +97,7 @@ TEST(AutorunTest, SetAutorunWritesAndRemovesTheEntryAndResetsStartMinimised) {
     EXPECT_NE(text.find("Icon=" + (tmp / "app" / "skins" / "theme1" / "Ostrevan.ico").string()),
               std::string::npos)
         << text;
-    EXPECT_FALSE(fs::exists(entry.string() + ".tmp"));
+    EXPECT_FALSE(fs::exists(entry.string() + "." + std::to_string(getpid()) + ".tmp"));
     EXPECT_EQ(pellora::ReadAppRegInt(L"autorun_minimize"), 1);  // enabling leaves it alone
 
     ASSERT_TRUE(pellora::SetAutorun(false));

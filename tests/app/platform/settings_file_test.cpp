@@ -1,6 +1,7 @@
 #include "platform/settings_file.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 #include <vector>
@@ -67,7 +68,7 @@ TEST(SettingsFile, AFailedWriteLeavesThePreviousContents) {
     file.ReadInt(L"x");
     ASSERT_TRUE(file.WriteString(L"LCID", L"1033"));
     // A folder where the temporary file must go makes the write fail, even for root.
-    fs::create_directory(tmp / "settings.ini.tmp");
+    fs::create_directory(tmp / ("settings.ini." + std::to_string(getpid()) + ".tmp"));
     EXPECT_FALSE(file.WriteString(L"LCID", L"2052"));
     EXPECT_EQ(file.ReadInt(L"LCID"), 1033);
 }
@@ -91,7 +92,7 @@ TEST(SettingsFile, ConcurrentWritersLoseNoValue) {
             EXPECT_EQ(file.ReadInt(L"v" + std::to_wstring(t * 100 + i)), i);
         }
     }
-    EXPECT_FALSE(fs::exists(tmp / "settings.ini.tmp"));
+    EXPECT_FALSE(fs::exists(tmp / ("settings.ini." + std::to_string(getpid()) + ".tmp")));
 }
 
 TEST(SettingsFile, RegistryFunctionsUseTheRedirectedConfigFolder) {

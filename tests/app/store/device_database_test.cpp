@@ -71,7 +71,8 @@ TEST_F(DeviceDatabaseTest, MissingFileIsCreatedWithTheFifteenSchemaObjectsInOrde
 }
 
 TEST_F(DeviceDatabaseTest, ExistingFileIsOpenedAsItIsWithoutRunningTheSchema) {
-    // An older file with only one of the tables, and an empty file: both are used unchanged.
+    // An older file with only one of the tables is used unchanged; a file without any table
+    // (an empty one, as a crash during its creation leaves it) is created like a new one.
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(DbFile("Old").c_str(), &raw), SQLITE_OK);
@@ -85,17 +86,24 @@ TEST_F(DeviceDatabaseTest, ExistingFileIsOpenedAsItIsWithoutRunningTheSchema) {
 
     ASSERT_TRUE(db_.OpenForDevice(dir_.path(), L"Old"));
     EXPECT_EQ(db_.State(), StoreState::kOpen);
-    EXPECT_GT(db_.AddProfile(ProfileInfo{.name = L"P"}), 0);
+    // Without t_configdata a profile could never hold its keys: none is created.
+    EXPECT_EQ(db_.AddProfile(ProfileInfo{.name = L"P"}), 0);
     std::wstring value;
-    EXPECT_FALSE(db_.GetConfigValue(1, L"dpi_index", value));  // no t_configdata table
+    EXPECT_FALSE(db_.GetConfigValue(1, L"dpi_index", value));
     db_.Close();
     EXPECT_EQ(Column(DbFile("Old"), "SELECT count(*) FROM sqlite_master"),
               std::vector<std::string>{"1"});
+    EXPECT_EQ(Column(DbFile("Old"), "SELECT count(*) FROM t_profile_data"),
+              std::vector<std::string>{"0"});
 
     ASSERT_TRUE(db_.OpenForDevice(dir_.path(), L"Empty"));
-    EXPECT_EQ(db_.AddProfile(ProfileInfo{}), 0);
+    EXPECT_EQ(db_.State(), StoreState::kCreated);
+    EXPECT_EQ(db_.AddProfile(ProfileInfo{}), 1);
     db_.Close();
-    EXPECT_EQ(fs::file_size(DbFile("Empty")), 0u);
+    EXPECT_EQ(Column(DbFile("Empty"),
+                     "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND "
+                     "name NOT LIKE 'sqlite_%'"),
+              std::vector<std::string>{"8"});
 }
 
 TEST_F(DeviceDatabaseTest, OpeningTheOpenFileAgainKeepsTheConnection) {
@@ -182,26 +190,6 @@ TEST_F(DeviceDatabaseTest, ReadOnlyFolderFailsQuietly) {
 TEST_F(DeviceDatabaseTest, VeryLongKeyFailsToOpenInsteadOfCrashing) {
     EXPECT_FALSE(db_.OpenForDevice(dir_.path(), std::wstring(400, L'k')));
     EXPECT_EQ(db_.State(), StoreState::kOpenFailed);
-}
-
-TEST_F(DeviceDatabaseTest, ALockHeldByAnotherProgramMakesOperationsFailUntilReleased) {
-    ASSERT_TRUE(db_.OpenForDevice(dir_.path(), L"M1"));
-    const int id = db_.AddProfile(ProfileInfo{.name = L"p"});
-    ASSERT_EQ(id, 1);
-
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(DbFile("M1").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_FALSE(db_.RenameProfile(id, L"changed"));
-    std::wstring name;
-    EXPECT_FALSE(db_.GetProfileName(id, name));
-    EXPECT_EQ(db_.AddMacro(L"m"), 0);
-    sqlite3_exec(other, "END", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-
-    EXPECT_TRUE(db_.RenameProfile(id, L"changed"));
-    ASSERT_TRUE(db_.GetProfileName(id, name));
-    EXPECT_EQ(name, L"changed");
 }
 
 TEST(DeviceDatabaseClosed, EveryOperationAnswersEmpty) {

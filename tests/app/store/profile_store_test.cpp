@@ -123,8 +123,20 @@ TEST_F(ProfileStoreTest, NamesRoundTripWhateverTheyContain) {
 TEST_F(ProfileStoreTest, FailedProfileInsertReturnsZero) {
     ASSERT_EQ(db_.Execute("DROP TABLE t_profile_data"), SQLITE_OK);
     EXPECT_EQ(db_.AddProfile(ProfileInfo{.name = L"x"}), 0);
-    // As the shipped program did, the defaults are still written, for profile 0.
-    EXPECT_EQ(CountRows(db_, "SELECT count(*) FROM t_configdata WHERE profile = 0"), 40);
+    // No key rows for a profile that does not exist: they would belong to nobody.
+    EXPECT_EQ(CountRows(db_, "SELECT count(*) FROM t_configdata"), 0);
+}
+
+TEST_F(ProfileStoreTest, AProfileWhoseKeysCannotBeWrittenIsNotCreated) {
+    // A trigger stands in for a disk that fills up after the twentieth key.
+    ASSERT_EQ(db_.Execute("CREATE TRIGGER full BEFORE INSERT ON t_configdata "
+                          "WHEN (SELECT count(*) FROM t_configdata) >= 20 "
+                          "BEGIN SELECT RAISE(ABORT, 'full'); END"),
+              SQLITE_OK);
+    EXPECT_EQ(db_.AddProfile(ProfileInfo{.name = L"x"}), 0);
+    EXPECT_EQ(CountRows(db_, "SELECT count(*) FROM t_profile_data"), 0);
+    EXPECT_EQ(CountRows(db_, "SELECT count(*) FROM t_configdata"), 0);
+    EXPECT_EQ(db_.CountProfiles(), 0);
 }
 
 }  // namespace
