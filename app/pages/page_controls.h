@@ -10,6 +10,9 @@
 
 namespace pellora {
 
+// "img_edit.png" holds the edit field's four states side by side.
+inline constexpr int kEditImageStates = 4;
+
 // A control made by class name in `container`, cast to what the caller configures; null when the
 // container cannot hold controls or the factory does not know the class.
 template <class T>

@@ -215,7 +215,7 @@ void DpiPage::Build(PageHost& host, DUI::MControl& container) {
     }
     response_ = MakeIn<DUI::NumberEdit>(container, L"NumberEdit", kResponse);
     if (response_ != nullptr) {
-        response_->SetImage(L"img_edit.png", 1);
+        response_->SetImage(L"img_edit.png", kEditImageStates);
         response_->SetEditFont(L"", kTextFont, 0);
         if (DUI::MEdit* edit = response_->GetEdit()) {
             edit->SetTextColor(0xFFFFFFFF);

@@ -187,7 +187,7 @@ void KeyPage::BuildSubPanels(DUI::MControl& editor) {
     }
     capture_field_ = MakeIn<DUI::MEdit>(editor, L"MEdit", kCaptureField, L"", false);
     if (capture_field_ != nullptr) {
-        capture_field_->SetImage(L"img_edit.png", 1);
+        capture_field_->SetImage(L"img_edit.png", kEditImageStates);
         capture_field_->SetReadOnly(1);
         capture_field_->SetAlignment(DUI::DT_CENTER);
     }
@@ -205,7 +205,7 @@ void KeyPage::BuildSubPanels(DUI::MControl& editor) {
     }
     for (const unsigned id : {kFireFirst, kFireSecond}) {
         if (auto* edit = MakeIn<DUI::MEdit>(editor, L"MEdit", id, L"", false)) {
-            edit->SetImage(L"img_edit.png", 1);
+            edit->SetImage(L"img_edit.png", kEditImageStates);
             edit->SetNumberOnly(1);
             edit->SetLimitText(kFireDigits);
             edit->SetAlignment(DUI::DT_CENTER);

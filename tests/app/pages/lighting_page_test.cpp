@@ -82,8 +82,9 @@ TEST_F(LightingPageTest, ProfileGetsItsEffectsAndEachShowsItsOwnSections) {
     EXPECT_EQ(Db().CountLights(Profile()), 6);
     EXPECT_EQ(List()->GetItemCount(), 6);
     EXPECT_EQ(List()->GetItemText(0), L"Flowing");
-    EXPECT_EQ(Db().GetActiveLightMode(Profile()), 4);
-    EXPECT_EQ(page->CurrentMode(), 4);
+    // The defaults are created before the state read, which then adopts the mouse's own effect.
+    EXPECT_EQ(Db().GetActiveLightMode(Profile()), Memory().light_mode);
+    EXPECT_EQ(page->CurrentMode(), Memory().light_mode);
 
     const struct {
         int mode;
@@ -211,8 +212,9 @@ TEST_F(LightingPageTest, RestoreAsksAndRecreatesTheDefaults) {
     Window().answer = static_cast<int>(DUI::IDOK);
     Notify(LP::kRestore, 2);
     EXPECT_EQ(Record(3).color_values[0], 0x0000FF);
-    EXPECT_EQ(Db().GetActiveLightMode(Profile()), 4);
-    EXPECT_EQ(page->CurrentMode(), 4);
+    // The defaults are created before the state read, which then adopts the mouse's own effect.
+    EXPECT_EQ(Db().GetActiveLightMode(Profile()), Memory().light_mode);
+    EXPECT_EQ(page->CurrentMode(), Memory().light_mode);
     EXPECT_EQ(Memory().light_mode, 4);
     EXPECT_EQ(Window().asked.size(), 2u);
 }
