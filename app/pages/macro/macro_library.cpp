@@ -101,12 +101,15 @@ void MacroPage::LoadMacro(int macro) {
         return;
     }
     writing_fields_ = true;
+    // The fixed delay's field offers the usual 10 ms until one is chosen.
+    int fixed_delay = 10;
     switch (record.delay_type) {
         case MacroRecorder::kNoDelays:
             Check(controls_, kNoDelays);
             break;
         case MacroRecorder::kFixedDelay:
             Check(controls_, kFixedDelay);
+            fixed_delay = record.delay_time;
             Enable(controls_, kDelayTime, true);
             break;
         default:
@@ -126,7 +129,7 @@ void MacroPage::LoadMacro(int macro) {
             break;
     }
     if (auto* field = controls_.As<DUI::MEdit>(kDelayTime)) {
-        field->SetEditText(std::to_wstring(ClampTypedDelay(record.delay_time)).c_str());
+        field->SetEditText(std::to_wstring(ClampTypedDelay(fixed_delay)).c_str());
     }
     if (auto* field = controls_.As<DUI::MEdit>(kPlayTimes)) {
         field->SetEditText(std::to_wstring(std::max(record.play_times, 1)).c_str());
@@ -142,7 +145,9 @@ void MacroPage::LoadMacro(int macro) {
     // Steps written by other tools may number each half of an action apart.
     PairTimestamps(list);
     for (const MacroStep& step : list) {
-        steps->AddString(step.desc.c_str(), step.kind, step.value, step.timestamp);
+        const std::wstring shown =
+            step.desc.empty() ? StepDescription(step.kind, step.value) : step.desc;
+        steps->AddString(shown.c_str(), step.kind, step.value, step.timestamp);
     }
 }
 

@@ -30,7 +30,7 @@ constexpr int kPanelBorder = 10;
 constexpr int kListRowHeight = 36;
 constexpr int kStepRowHeight = 32;
 // The step rows are drawn for a wider list; this fits their text into the column.
-constexpr float kStepRowScale = 0.85f;
+constexpr float kStepRowScale = 0.75f;
 constexpr int kDelayDigits = 5;
 constexpr int kPlayTimesDigits = 3;
 constexpr int kKeyFieldLength = 10;
@@ -109,6 +109,7 @@ void MacroPage::Build(PageHost& host, DUI::MControl& container) {
             e->SetImage(L"img_edit.png", kButtonStates);
             e->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
             e->SetFontWidth(kFontSize);
+            e->SetTextColor(kLabelColour);
             e->SetNumberOnly(1);
             e->SetLimitText(digits);
             e->SetEditText(initial);
@@ -269,37 +270,37 @@ void MacroPage::PlaceControls() {
         CRect rect;
     } placed[] = {
         // The library column.
-        {kLibraryBackground, Place(o, s, 40, 0, 305, 640)},
-        {kLibraryBand, Place(o, s, 40, 0, 305, 50)},
-        {kLibraryTitle, Place(o, s, 60, 0, 295, 50)},
-        {kMacroList, Place(o, s, 50, 60, 295, 290)},
-        {kNewMacro, Place(o, s, 55, 300, 170, 332)},
-        {kDeleteMacro, Place(o, s, 180, 300, 295, 332)},
-        {kDelayTitle, Place(o, s, 60, 345, 295, 373)},
-        {kNoDelays, Place(o, s, 60, 377, 295, 403)},
-        {kRealDelays, Place(o, s, 60, 405, 295, 431)},
-        {kFixedDelay, Place(o, s, 60, 433, 220, 459)},
-        {kDelayTime, Place(o, s, 225, 431, 295, 461)},
-        {kRepeatTitle, Place(o, s, 60, 478, 295, 506)},
-        {kRepeatHeld, Place(o, s, 60, 510, 295, 536)},
-        {kRepeatToggle, Place(o, s, 60, 538, 295, 564)},
-        {kRepeatCount, Place(o, s, 60, 566, 220, 592)},
-        {kPlayTimes, Place(o, s, 225, 564, 295, 594)},
+        {kLibraryBackground, Place(o, s, 40, 0, 335, 640)},
+        {kLibraryBand, Place(o, s, 40, 0, 335, 50)},
+        {kLibraryTitle, Place(o, s, 60, 0, 325, 50)},
+        {kMacroList, Place(o, s, 50, 60, 325, 290)},
+        {kNewMacro, Place(o, s, 55, 300, 185, 332)},
+        {kDeleteMacro, Place(o, s, 195, 300, 325, 332)},
+        {kDelayTitle, Place(o, s, 60, 345, 325, 373)},
+        {kNoDelays, Place(o, s, 60, 377, 325, 403)},
+        {kRealDelays, Place(o, s, 60, 405, 325, 431)},
+        {kFixedDelay, Place(o, s, 60, 433, 250, 459)},
+        {kDelayTime, Place(o, s, 255, 431, 325, 461)},
+        {kRepeatTitle, Place(o, s, 60, 478, 325, 506)},
+        {kRepeatHeld, Place(o, s, 60, 510, 325, 536)},
+        {kRepeatToggle, Place(o, s, 60, 538, 330, 564)},
+        {kRepeatCount, Place(o, s, 60, 566, 250, 592)},
+        {kPlayTimes, Place(o, s, 255, 564, 325, 594)},
         // The steps column.
-        {kStepsBackground, Place(o, s, 315, 0, 640, 640)},
-        {kStepsBand, Place(o, s, 315, 0, 640, 50)},
-        {kStepsTitle, Place(o, s, 335, 0, 480, 50)},
-        {kRecord, Place(o, s, 500, 10, 628, 40)},
-        {kStepList, Place(o, s, 325, 60, 630, 440)},
-        {kInsert, Place(o, s, 325, 450, 424, 480)},
-        {kDeleteStep, Place(o, s, 428, 450, 527, 480)},
-        {kClearSteps, Place(o, s, 531, 450, 630, 480)},
-        {kMoveUp, Place(o, s, 325, 488, 475, 518)},
-        {kMoveDown, Place(o, s, 480, 488, 630, 518)},
-        {kEditorKind, Place(o, s, 325, 530, 445, 562)},
-        {kEditorValue, Place(o, s, 455, 530, 630, 562)},
-        {kEditorButton, Place(o, s, 455, 530, 630, 562)},
-        {kCaptureNotice, Place(o, s, 325, 572, 630, 630)},
+        {kStepsBackground, Place(o, s, 345, 0, 640, 640)},
+        {kStepsBand, Place(o, s, 345, 0, 640, 50)},
+        {kStepsTitle, Place(o, s, 365, 0, 500, 50)},
+        {kRecord, Place(o, s, 510, 10, 630, 40)},
+        {kStepList, Place(o, s, 355, 60, 630, 440)},
+        {kInsert, Place(o, s, 355, 450, 444, 480)},
+        {kDeleteStep, Place(o, s, 448, 450, 537, 480)},
+        {kClearSteps, Place(o, s, 541, 450, 630, 480)},
+        {kMoveUp, Place(o, s, 355, 488, 490, 518)},
+        {kMoveDown, Place(o, s, 495, 488, 630, 518)},
+        {kEditorKind, Place(o, s, 355, 530, 465, 562)},
+        {kEditorValue, Place(o, s, 475, 530, 630, 562)},
+        {kEditorButton, Place(o, s, 475, 530, 630, 562)},
+        {kCaptureNotice, Place(o, s, 355, 572, 630, 636)},
     };
     for (const auto& p : placed) {
         controls_.Place(p.id, p.rect);

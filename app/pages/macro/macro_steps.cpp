@@ -1,5 +1,7 @@
 #include "pages/macro/macro_steps.h"
 
+#include "pages/key_names.h"
+
 #include <algorithm>
 #include <climits>
 #include <cwchar>
@@ -44,6 +46,21 @@ bool IsReleaseKind(int kind) {
 
 std::wstring StepText(int kind, const std::wstring& name) {
     return (IsReleaseKind(kind) ? kReleaseArrow : kPressArrow) + name;
+}
+
+std::wstring StepDescription(int kind, int value) {
+    switch (kind) {
+        case kMacroStepDelay:
+            return DelayText(value);
+        case kMacroStepKeyDown:
+        case kMacroStepKeyUp:
+            return StepText(kind, KeyNameForVirtualKey(value));
+        case kMacroStepButtonDown:
+        case kMacroStepButtonUp:
+            return StepText(kind, MouseButtonName(value));
+        default:
+            return {};
+    }
 }
 
 std::wstring MouseButtonName(int code) {

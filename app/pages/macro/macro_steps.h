@@ -36,6 +36,8 @@ std::wstring DelayText(int ms);
 std::wstring StepText(int kind, const std::wstring& name);
 // "LB", "RB", "MB", "Backward", "Forward", "Scroll Up", "Scroll Down"; empty for other codes.
 std::wstring MouseButtonName(int code);
+// The text of a step stored without one (by another tool): made from its kind and value.
+std::wstring StepDescription(int kind, int value);
 bool IsPressKind(int kind);
 bool IsReleaseKind(int kind);
 

@@ -66,6 +66,10 @@ TEST(MacroSteps, ClampsAndFieldNumbers) {
     EXPECT_EQ(StepText(kMacroStepKeyDown, L"A"), L"\u2193  A");
     EXPECT_EQ(StepText(kMacroStepButtonUp, L"LB"), L"\u2191  LB");
     EXPECT_EQ(DelayText(31000), L"31000 ms");
+    // Steps stored without a text (by the command-line tool) are named from kind and value.
+    EXPECT_EQ(StepDescription(kMacroStepKeyUp, 0xA0), L"\u2191  Shift");
+    EXPECT_EQ(StepDescription(kMacroStepButtonDown, kButtonBack), L"\u2193  Backward");
+    EXPECT_EQ(StepDescription(kMacroStepDelay, 30), L"30 ms");
 }
 
 TEST(MacroSteps, PairTimestampsTiesEachReleaseToItsPress) {
