@@ -8,6 +8,7 @@
 #include "page_fixture.h"
 #include "pages/keys/key_page.h"
 #include "pages/macro/macro_steps.h"
+#include "pages/macro/record_edit_dlg.h"
 #include "tessel/controls/buttons.h"
 #include "tessel/controls/combo.h"
 #include "tessel/controls/medit.h"
@@ -533,6 +534,62 @@ TEST_F(MacroPageTest, InsertsBeyondWhatTheMouseTakesAreRefused) {
     }
     Notify(MP::kInsert, kClick);
     EXPECT_EQ(Window().asked.size(), 2u);
+}
+
+TEST_F(MacroPageTest, TheKeyDialogCatchesAKeyOrAClickOnItsField) {
+    const int macro = NewMacro();
+    // The dialog runs modally; the user acts while it is open.
+    const auto answer = [&](std::function<void(DUI::HWND)> act) {
+        window->RunOnWindowThread([act] {
+            const auto open = DUI::FindWindowsW(nullptr, RecordEditDlg::kWindowTitle);
+            ASSERT_EQ(open.size(), 1u);
+            act(open[0]);
+        });
+        page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertKey);
+    };
+    const auto click = [](DUI::HWND dialog, int x, int y) {
+        DUI::InjectMouse(dialog, DUI::WM_MOUSEMOVE, x, y);
+        DUI::InjectMouse(dialog, DUI::WM_LBUTTONDOWN, x, y, DUI::MK_LBUTTON);
+        DUI::InjectMouse(dialog, DUI::WM_LBUTTONUP, x, y);
+    };
+    const auto rawClick = [](DUI::HWND dialog, int x, int y) {
+        DUI::POINT p{x, y};
+        DUI::ClientToScreen(dialog, &p);
+        DUI::InjectRawInput(DUI::RawMouseButton(DUI::RI_MOUSE_RIGHT_BUTTON_DOWN, p));
+        DUI::InjectRawInput(DUI::RawMouseButton(DUI::RI_MOUSE_RIGHT_BUTTON_UP, p));
+    };
+    const int okX = RecordEditDlg::kWidth / 2;
+    const int okY = RecordEditDlg::kHeight - 35;
+
+    // A key, held long enough to repeat: one key step pair.
+    answer([&](DUI::HWND dialog) {
+        DUI::InjectRawInput(DUI::RawKeyFromUsage(kUsageB, true, false));
+        DUI::InjectRawInput(DUI::RawKeyFromUsage(kUsageB, true, true));
+        DUI::InjectRawInput(DUI::RawKeyFromUsage(kUsageB, false, false));
+        click(dialog, okX, okY);
+    });
+    ASSERT_EQ(Stored(macro).size(), 4u);
+    EXPECT_EQ(Stored(macro)[0].kind, kMacroStepKeyDown);
+    EXPECT_EQ(Stored(macro)[0].value, kVkB);
+
+    // A click beside the field works the dialog; one on the field is a button step.
+    answer([&](DUI::HWND dialog) {
+        rawClick(dialog, 20, 120);
+        rawClick(dialog, 200, 75);
+        click(dialog, okX, okY);
+    });
+    ASSERT_EQ(Stored(macro).size(), 8u);
+    EXPECT_EQ(Stored(macro)[4].kind, kMacroStepButtonDown);
+    EXPECT_EQ(Stored(macro)[4].value, kButtonRight);
+    EXPECT_EQ(Stored(macro)[4].desc, L"\u2193  RB");
+
+    // Closed without a choice, or with the close button: nothing is inserted.
+    answer([&](DUI::HWND dialog) { click(dialog, okX, okY); });
+    answer([&](DUI::HWND dialog) {
+        DUI::InjectRawInput(DUI::RawKeyFromUsage(kUsageA, true, false));
+        click(dialog, RecordEditDlg::kWidth - 25, 30);
+    });
+    EXPECT_EQ(Stored(macro).size(), 8u);
 }
 
 TEST_F(MacroPageTest, TheStepEditorChangesBothHalvesOfAnAction) {
