@@ -1,6 +1,7 @@
 #include "pages/macro/macro_page.h"
 
 #include "device/worker/worker_view.h"
+#include "pages/keys/key_page.h"
 #include "pages/macro/macro_steps.h"
 #include "pages/macro/macro_texts.h"
 #include "pages/macro/raw_capture.h"
@@ -224,17 +225,21 @@ void MacroPage::ReloadTexts() {
         field->SetTipInfo(host_->GetText(text::kPressKey).c_str());
     }
     ShowRecordButton();
-    // The library's names follow the language ("Custom 1" is shown in the user's words).
-    if (auto* list = Library()) {
-        MacroList macros;
-        if (host_->Store().IsOpened()) {
-            host_->Store().ListMacros(macros);
+    // The library's names follow the language ("Custom 1" is shown in the user's words), in
+    // the list and in the key page's selector (whose choice stays as it is).
+    MacroList macros;
+    if (host_->Store().IsOpened()) {
+        host_->Store().ListMacros(macros);
+    }
+    DUI::MacroList* list = Library();
+    DUI::MComboBox* selector = keys_ != nullptr ? keys_->MacroSelector() : nullptr;
+    for (const auto& m : macros) {
+        const std::wstring shown = DisplayName(m->name);
+        if (const int index = list != nullptr ? list->FindItemData(m->id) : -1; index >= 0) {
+            list->ModifyItemString(index, shown.c_str());
         }
-        for (const auto& m : macros) {
-            const int index = list->FindItemData(m->id);
-            if (index >= 0) {
-                list->ModifyItemString(index, DisplayName(m->name).c_str());
-            }
+        if (const int index = selector != nullptr ? selector->FindData(m->id) : -1; index >= 0) {
+            selector->SetItemText(index, shown.c_str());
         }
     }
 }

@@ -241,7 +241,6 @@ TEST_F(MacroPageTest, NewMacrosAreNamedInTheLanguageAndOfferedToTheButtons) {
     // In Chinese the stored "Custom 2" reads as the Chinese word, in both lists.
     ChooseLanguage(kLanguageChineseSimplified);
     window->ReloadTexts();
-    keys->FillMacroSelector();
     const std::wstring shown = page->Library()->GetItemText(1);
     EXPECT_EQ(shown, GetText(351) + L" 2");
     EXPECT_EQ(std::wstring(selector->GetItemText(selector->FindData(second))), shown);
@@ -468,6 +467,22 @@ TEST_F(MacroPageTest, ADeviceChangeStopsTheRecording) {
     Tap(kUsageB);
     DUI::MWindow::PumpUntilIdle();
     EXPECT_EQ(Stored(macro).size(), 2u);
+}
+
+TEST_F(MacroPageTest, ARecordingIsSavedOnlyIntoTheStoreItBeganIn) {
+    NewMacro();
+    Choose(MP::kNoDelays);
+    Record();
+    Tap(kUsageA);
+    DUI::MWindow::PumpUntilIdle();
+    // Another model's store became current meanwhile; its first macro has the same number.
+    ASSERT_TRUE(Db().OpenForDevice(dir.path() / "data", L"other"));
+    const int other = Db().AddMacro(L"Other");
+    ASSERT_EQ(other, page->SelectedMacro());
+    window->StopMacroRecorder();
+    Settle();
+    EXPECT_FALSE(page->Recording());
+    EXPECT_TRUE(Stored(other).empty());
 }
 
 TEST_F(MacroPageTest, InsertMenuPlacesStepsAfterTheSelectedDelayAndKeepsTheLimits) {
