@@ -14,6 +14,7 @@
 #include "pages/factory_reset.h"
 #include "pages/keys/key_page.h"
 #include "pages/macro/macro_page.h"
+#include "pages/macro/raw_capture.h"
 #include "pages/standard_pages.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
@@ -132,18 +133,9 @@ MacroPage* DeviceMainDlg::Macros() const {
 
 int DeviceMainDlg::PreTranslateMessage(DUI::MSG* msg) {
     // The macro step editor's key field shows the name of the key it caught, not what it types.
-    if (MacroPage* macros = Macros();
-        msg != nullptr && macros != nullptr && macros->CapturingKey()) {
-        switch (msg->message) {
-            case DUI::WM_KEYDOWN:
-            case DUI::WM_SYSKEYDOWN:
-            case DUI::WM_CHAR:
-            case DUI::WM_KEYUP:
-            case DUI::WM_SYSKEYUP:
-                return 1;
-            default:
-                break;
-        }
+    if (MacroPage* macros = Macros(); msg != nullptr && macros != nullptr &&
+                                      macros->CapturingKey() && IsKeyboardMessage(msg->message)) {
+        return 1;
     }
     auto* keys = dynamic_cast<KeyPage*>(pages_.Find(kPageKeys));
     if (msg != nullptr && keys != nullptr && keys->Capturing()) {

@@ -16,8 +16,6 @@
 #include "store/device_database.h"
 #include "tessel/controls/buttons.h"
 #include "tessel/controls/medit.h"
-#include "tessel/controls/popup.h"
-#include "tessel/platform/window.h"
 #include "tessel/widgets/macro_widgets.h"
 #include "tessel/widgets/mouse_widgets.h"
 
@@ -27,7 +25,6 @@ namespace {
 
 namespace text = macro_text;
 
-constexpr int kMenuWidth = 140;
 constexpr const wchar_t* kExchangeExtension = L".xml";
 
 bool Checked(const PageControls& controls, unsigned id) {
@@ -359,21 +356,11 @@ void MacroPage::SaveMacroSettings() {
 // ---- macro files ----
 
 void MacroPage::ShowLibraryMenu() {
-    DUI::HWND owner = Window();
-    if (owner == nullptr) {
-        return;
-    }
-    DUI::POINT at{};
-    DUI::GetCursorPos(&at);
-    // The menu deletes itself when its window closes.
-    auto* menu = new DUI::MenuWnd(container_);
-    menu->AddMenu(host_->GetText(text::kImport), kMenuImport, L"", 0, 0);
+    std::vector<MenuEntry> entries = {{kMenuImport, text::kImport}};
     if (SelectedMacro() > 0) {
-        menu->AddMenu(host_->GetText(text::kExport), kMenuExport, L"", 0, 0);
+        entries.push_back({kMenuExport, text::kExport});
     }
-    if (!menu->Create(owner, DUI::CPoint(at.x, at.y), kListMenuMessage, kMenuWidth)) {
-        delete menu;
-    }
+    ShowMenu(kListMenuMessage, entries);
 }
 
 void MacroPage::ImportMacroFile() {

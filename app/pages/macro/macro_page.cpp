@@ -9,8 +9,10 @@
 #include "tessel/controls/buttons.h"
 #include "tessel/controls/combo.h"
 #include "tessel/controls/medit.h"
+#include "tessel/controls/popup.h"
 #include "tessel/controls/static_controls.h"
 #include "tessel/core/paint_manager.h"
+#include "tessel/platform/window.h"
 #include "tessel/widgets/macro_widgets.h"
 
 namespace pellora {
@@ -34,7 +36,7 @@ constexpr int kStepRowHeight = 32;
 constexpr float kStepRowScale = 0.75f;
 constexpr int kDelayDigits = 5;
 constexpr int kPlayTimesDigits = 3;
-constexpr int kKeyFieldLength = 10;
+constexpr int kMenuWidth = 160;
 
 constexpr const wchar_t* kDelayGroup = L"IDC_MACRO_STC_DELAYSET";
 constexpr const wchar_t* kRepeatGroup = L"IDC_MACRO_RADIO_LOOP1";
@@ -65,6 +67,23 @@ DUI::CRecordList* MacroPage::Steps() const {
 DUI::HWND MacroPage::Window() const {
     DUI::PaintManager* manager = container_ != nullptr ? container_->GetManager() : nullptr;
     return manager != nullptr ? manager->GetPaintWnd() : nullptr;
+}
+
+void MacroPage::ShowMenu(unsigned message, const std::vector<MenuEntry>& entries) {
+    DUI::HWND owner = Window();
+    if (owner == nullptr) {
+        return;
+    }
+    DUI::POINT at{};
+    DUI::GetCursorPos(&at);
+    // The menu deletes itself when its window closes.
+    auto* menu = new DUI::MenuWnd(container_);
+    for (const MenuEntry& entry : entries) {
+        menu->AddMenu(host_->GetText(entry.text), static_cast<unsigned>(entry.command), L"", 0, 0);
+    }
+    if (!menu->Create(owner, DUI::CPoint(at.x, at.y), message, kMenuWidth)) {
+        delete menu;
+    }
 }
 
 void MacroPage::Notice(int message, int title) {

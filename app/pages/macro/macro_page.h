@@ -163,6 +163,12 @@ class MacroPage final : public Page {
 
     void PlaceControls();
     DUI::HWND Window() const;
+    // One of the page's menus at the pointer; its choice comes back as `message`.
+    struct MenuEntry {
+        int command;
+        int text;
+    };
+    void ShowMenu(unsigned message, const std::vector<MenuEntry>& entries);
 
     PageHost* host_ = nullptr;
     KeyPage* keys_ = nullptr;

@@ -15,8 +15,6 @@
 #include "store/device_database.h"
 #include "tessel/controls/combo.h"
 #include "tessel/controls/medit.h"
-#include "tessel/controls/popup.h"
-#include "tessel/platform/window.h"
 #include "tessel/widgets/macro_widgets.h"
 
 namespace pellora {
@@ -25,7 +23,6 @@ namespace {
 
 namespace text = macro_text;
 
-constexpr int kMenuWidth = 160;
 // The list shows at most this many steps; the insert menu stays closed beyond.
 constexpr int kMaxListItems = 200;
 // The delay the insert menu puts between a press and its release.
@@ -95,31 +92,18 @@ void MacroPage::ResendIfBound(int macro) {
 
 void MacroPage::ShowInsertMenu() {
     DUI::CRecordList* list = Steps();
-    DUI::HWND owner = Window();
-    if (list == nullptr || SelectedMacro() <= 0 || owner == nullptr) {
+    if (list == nullptr || SelectedMacro() <= 0) {
         return;
     }
     if (list->GetItemCount() >= kMaxListItems) {
         Notice(text::kMacroFull, text::kTooManySteps);
         return;
     }
-    DUI::POINT at{};
-    DUI::GetCursorPos(&at);
-    auto* menu = new DUI::MenuWnd(container_);
-    const struct {
-        int command;
-        int text;
-    } items[] = {{kInsertLeftClick, text::kLeftClick},
-                 {kInsertMiddleClick, text::kMiddleClick},
-                 {kInsertRightClick, text::kRightClick},
-                 {kInsertKey, text::kInsertKey},
-                 {kInsertDelay, text::kInsertDelay}};
-    for (const auto& item : items) {
-        menu->AddMenu(host_->GetText(item.text), static_cast<unsigned>(item.command), L"", 0, 0);
-    }
-    if (!menu->Create(owner, DUI::CPoint(at.x, at.y), kInsertMenuMessage, kMenuWidth)) {
-        delete menu;
-    }
+    ShowMenu(kInsertMenuMessage, {{kInsertLeftClick, text::kLeftClick},
+                                  {kInsertMiddleClick, text::kMiddleClick},
+                                  {kInsertRightClick, text::kRightClick},
+                                  {kInsertKey, text::kInsertKey},
+                                  {kInsertDelay, text::kInsertDelay}});
 }
 
 void MacroPage::InsertSteps(int command) {
@@ -200,26 +184,13 @@ bool MacroPage::AskKey(CapturedEvent& chosen) {
 
 void MacroPage::ShowStepMenu() {
     DUI::CRecordList* list = Steps();
-    DUI::HWND owner = Window();
-    if (list == nullptr || list->GetCurSel() < 0 || owner == nullptr) {
+    if (list == nullptr || list->GetCurSel() < 0) {
         return;
     }
-    DUI::POINT at{};
-    DUI::GetCursorPos(&at);
-    auto* menu = new DUI::MenuWnd(container_);
-    const struct {
-        int command;
-        int text;
-    } items[] = {{kMoveTop, text::kMoveTop},
-                 {kMoveUpOne, text::kMoveUp},
-                 {kMoveDownOne, text::kMoveDown},
-                 {kMoveBottom, text::kMoveBottom}};
-    for (const auto& item : items) {
-        menu->AddMenu(host_->GetText(item.text), static_cast<unsigned>(item.command), L"", 0, 0);
-    }
-    if (!menu->Create(owner, DUI::CPoint(at.x, at.y), kStepMenuMessage, kMenuWidth)) {
-        delete menu;
-    }
+    ShowMenu(kStepMenuMessage, {{kMoveTop, text::kMoveTop},
+                                {kMoveUpOne, text::kMoveUp},
+                                {kMoveDownOne, text::kMoveDown},
+                                {kMoveBottom, text::kMoveBottom}});
 }
 
 void MacroPage::MoveStep(int command) {

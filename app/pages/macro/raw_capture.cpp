@@ -75,6 +75,19 @@ CapturedEvent DecodeKey(const DUI::RAWKEYBOARD& key) {
 
 }  // namespace
 
+bool IsKeyboardMessage(DUI::UINT message) {
+    switch (message) {
+        case DUI::WM_KEYDOWN:
+        case DUI::WM_SYSKEYDOWN:
+        case DUI::WM_CHAR:
+        case DUI::WM_KEYUP:
+        case DUI::WM_SYSKEYUP:
+            return true;
+        default:
+            return false;
+    }
+}
+
 CapturedEvent DecodeRawInput(const DUI::RAWINPUT& input) {
     CapturedEvent event = input.header.dwType == DUI::RIM_TYPEMOUSE
                               ? DecodeMouse(input.data.mouse)

@@ -27,6 +27,10 @@ struct CapturedEvent {
 CapturedEvent ReadCapturedEvent(DUI::LPARAM handle);
 CapturedEvent DecodeRawInput(const DUI::RAWINPUT& input);
 
+// The window messages a key makes (down, up, the character, their system forms): a field that
+// shows the caught key's name keeps them from typing into it.
+bool IsKeyboardMessage(DUI::UINT message);
+
 class RawCapture {
   public:
     // Registers `target` for mouse and keyboard input (a failed registration is tried once

@@ -130,17 +130,8 @@ long RecordEditDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
 }
 
 int RecordEditDlg::PreTranslateMessage(DUI::MSG* msg) {
-    if (msg != nullptr && capture_ != nullptr) {
-        switch (msg->message) {
-            case DUI::WM_KEYDOWN:
-            case DUI::WM_SYSKEYDOWN:
-            case DUI::WM_CHAR:
-            case DUI::WM_KEYUP:
-            case DUI::WM_SYSKEYUP:
-                return 1;
-            default:
-                break;
-        }
+    if (msg != nullptr && capture_ != nullptr && IsKeyboardMessage(msg->message)) {
+        return 1;
     }
     return MDialog::PreTranslateMessage(msg);
 }

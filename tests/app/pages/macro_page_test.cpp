@@ -487,7 +487,18 @@ TEST_F(MacroPageTest, ARecordingIsSavedOnlyIntoTheStoreItBeganIn) {
 
 TEST_F(MacroPageTest, InsertMenuPlacesStepsAfterTheSelectedDelayAndKeepsTheLimits) {
     const int macro = NewMacro();
-    page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertLeftClick);
+    // The menu's first entry, left click, chosen as the user does: it reaches the page through
+    // the window's message.
+    Notify(MP::kInsert, kClick);
+    const auto menus = DUI::FindWindowsW(nullptr, L"Menu Window");
+    ASSERT_EQ(menus.size(), 1u);
+    DUI::InjectMouse(menus[0], DUI::WM_MOUSEMOVE, 20, 18);
+    DUI::InjectMouse(menus[0], DUI::WM_LBUTTONDOWN, 20, 18, DUI::MK_LBUTTON);
+    DUI::InjectMouse(menus[0], DUI::WM_LBUTTONUP, 20, 18);
+    Settle();
+    EXPECT_TRUE(DUI::FindWindowsW(nullptr, L"Menu Window").empty());
+    ASSERT_EQ(Stored(macro).size(), 3u);
+    EXPECT_EQ(Stored(macro)[0].desc, L"\u2193  LB");
     page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertRightClick);
     // Both clicks were inserted in the same millisecond: their pairs still differ.
     std::vector<Row> rows = Rows();
