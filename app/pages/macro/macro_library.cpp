@@ -173,12 +173,12 @@ void MacroPage::DeleteMacro() {
     if (list == nullptr || macro <= 0) {
         return;
     }
-    // The buttons playing it go back to their factory function first: the mouse must not keep
-    // a macro the library no longer has.
-    ResetButtonsPlaying(macro);
     if (!host_->Store().DeleteMacro(macro)) {
         return;
     }
+    // The buttons playing it go back to their factory function: the mouse must not keep a
+    // macro the library no longer has.
+    ResetButtonsPlaying(macro);
     const int index = list->GetCurSel();
     list->DeleteItem(index);
     if (keys_ != nullptr) {

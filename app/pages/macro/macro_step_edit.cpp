@@ -77,15 +77,24 @@ void MacroPage::SaveSteps() {
 void MacroPage::ResendIfBound(int macro) {
     KeyList keys;
     host_->Store().ListKeys(host_->ActiveProfile(), keys);
+    std::vector<int> buttons;
     for (const auto& key : keys) {
         if (key->macro_type == kFunctionMacro && key->macro_value == macro) {
-            // The button table goes with the macro of this button.
-            host_->SetPendingMacroButton(key->key_code);
-            host_->QueueTask(task::kButtons);
-            host_->ShowSaveTip();
-            return;
+            buttons.push_back(key->key_code);
         }
     }
+    if (buttons.empty()) {
+        return;
+    }
+    if (buttons.size() == 1) {
+        // The button table goes with the macro of this button.
+        host_->SetPendingMacroButton(buttons.front());
+        host_->QueueTask(task::kButtons);
+    } else {
+        // The button table carries one button's macro; the full download sends every one.
+        host_->QueueTask(task::kDownloadAll);
+    }
+    host_->ShowSaveTip();
 }
 
 // ---- inserting ----

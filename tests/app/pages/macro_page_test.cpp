@@ -33,6 +33,7 @@ constexpr unsigned kUsageLeftShift = 0xE1;
 constexpr int kVkA = 'A';
 constexpr int kVkB = 'B';
 constexpr int kRightButton = 1;
+constexpr int kMiddleButton = 2;
 
 // ---- the pure parts ----
 
@@ -664,15 +665,24 @@ TEST_F(MacroPageTest, TheStepEditorChangesBothHalvesOfAnAction) {
     EXPECT_TRUE(Stored(macro).empty());
 }
 
-TEST_F(MacroPageTest, AnEditedBoundMacroIsSentAgain) {
+TEST_F(MacroPageTest, AnEditedBoundMacroIsSentAgainToEveryButtonPlayingIt) {
     const int macro = NewMacro();
     page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertLeftClick);
     Bind(kRightButton, macro);
-    const int tips = Window().save_tips;
+    int tips = Window().save_tips;
     page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertRightClick);
     Settle();
     EXPECT_GT(Window().save_tips, tips);
     EXPECT_EQ(Memory().macros[kRightButton], Encoded(macro));
+
+    // Two buttons play it: both get the new steps.
+    Bind(kMiddleButton, macro);
+    tips = Window().save_tips;
+    page->OnMenuCommand(MP::kInsertMenuMessage, MP::kInsertDelay);
+    Settle();
+    EXPECT_GT(Window().save_tips, tips);
+    EXPECT_EQ(Memory().macros[kRightButton], Encoded(macro));
+    EXPECT_EQ(Memory().macros[kMiddleButton], Encoded(macro));
 }
 
 TEST_F(MacroPageTest, ARecordedMacroBoundToAButtonIsWhatTheMousePlays) {
