@@ -148,6 +148,8 @@ void MacroPage::InsertSteps(int command) {
                  pause,
                  {StepText(kMacroStepButtonUp, name), kMacroStepButtonUp, code, true}};
     } else if (command == kInsertKey) {
+        // The dialog listens on its own: the step editor's key field stops first.
+        HideStepEditor();
         CapturedEvent chosen;
         if (!AskKey(chosen) || chosen.code == 0 || chosen.name.empty()) {
             return;
