@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Usage: scripts/readme-pictures.sh [--xvfb]
-# Regenerates the pictures of the main window shown in the README (docs/*.png): home and the
-# device view, in English and in Chinese, on the simulated mouse. Everything the program keeps
+# Regenerates the pictures of the main window shown in the README (docs/*.png): home and every
+# page, in English and in Chinese, on the simulated mouse. Everything the program keeps
 # goes to a temporary folder. Without --xvfb the headless backend draws; with it the window is a
 # real SDL window on a virtual display (Xvfb must be installed). BUILD_DIR picks the build
 # folder (default: build); the program is built there when it is missing.
@@ -12,8 +12,8 @@ build=${BUILD_DIR:-$root/build}
 program=$build/bin/pellora
 docs=$root/docs
 
-if [[ ! -x "$program" ]]; then
-    cmake --build "$build" --target pellora
+if [[ ! -x "$program" || ! -x "$build/bin/pellora-cli" ]]; then
+    cmake --build "$build" --target pellora pellora-cli
 fi
 
 scratch=$(mktemp -d)
@@ -54,6 +54,21 @@ picture() {
     echo "$docs/$name.png"
 }
 
+# macro_picture NAME LANGUAGE: the macro page with a macro to show, made with pellora-cli first
+# (the program's own folders for that language, so the window finds it).
+macro_picture() {
+    local name=$1 language=$2
+    local home=$scratch/$language
+    local cli=(env HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data"
+        XDG_STATE_HOME="$home/state" XDG_RUNTIME_DIR="$home"
+        "$build/bin/pellora-cli" --simulate --config-dir "$home/config/pellora")
+    local id
+    id=$("${cli[@]}" macro new "Custom 1")
+    "${cli[@]}" macro record-steps "$id" down:LSHIFT delay:30 press:A delay:45 up:LSHIFT \
+        mdown:1 delay:10 mup:1 delay:500
+    picture "$name" "$language" macro
+}
+
 picture main-window-home 1033 home
 picture main-window-device 1033 keys
 picture main-window-dpi 1033 dpi
@@ -66,3 +81,5 @@ picture main-window-dpi-zh 2052 dpi
 picture main-window-lighting-zh 2052 lighting
 picture main-window-mouse-zh 2052 mouse
 picture main-window-system-zh 2052 system
+macro_picture main-window-macro 1033
+macro_picture main-window-macro-zh 2052

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "pages/dpi/dpi_page.h"
-#include "pages/empty_page.h"
 #include "pages/keys/key_page.h"
 #include "pages/lighting_page.h"
+#include "pages/macro/macro_page.h"
 #include "pages/mouse_page.h"
 #include "pages/system_page.h"
 
@@ -24,11 +24,12 @@ constexpr unsigned kSystemContainer = 56;
 void AddStandardPages(PageRouter& router) {
     // The pages number their controls independently and some numbers repeat between pages;
     // the router prefers the page that is shown.
-    router.Add(std::make_unique<KeyPage>());
+    auto keys = std::make_unique<KeyPage>();
+    KeyPage* key_page = keys.get();
+    router.Add(std::move(keys));
     router.Add(std::make_unique<DpiPage>());
     router.Add(std::make_unique<LightingPage>(kPageLighting, kLightingContainer));
-    router.Add(
-        std::make_unique<EmptyPage>(kPageMacro, kMacroContainer, std::vector<IdRange>{{160, 191}}));
+    router.Add(std::make_unique<MacroPage>(kPageMacro, kMacroContainer, key_page));
     router.Add(std::make_unique<MousePage>(kPageMouse, kMouseContainer));
     router.Add(std::make_unique<SystemPage>(kPageSystem, kSystemContainer));
 }

@@ -13,6 +13,8 @@
 #include "pages/dialogs/save_wait_dlg.h"
 #include "pages/factory_reset.h"
 #include "pages/keys/key_page.h"
+#include "pages/macro/macro_page.h"
+#include "pages/macro/raw_capture.h"
 #include "pages/standard_pages.h"
 #include "platform/settings_file.h"
 #include "platform/trace.h"
@@ -129,7 +131,16 @@ void DeviceMainDlg::PostToWindow(std::function<void()> fn) {
 
 // ---- window messages ----
 
+MacroPage* DeviceMainDlg::Macros() const {
+    return dynamic_cast<MacroPage*>(pages_.Find(kPageMacro));
+}
+
 int DeviceMainDlg::PreTranslateMessage(DUI::MSG* msg) {
+    // The macro step editor's key field shows the name of the key it caught, not what it types.
+    if (MacroPage* macros = Macros(); msg != nullptr && macros != nullptr &&
+                                      macros->CapturingKey() && IsKeyboardMessage(msg->message)) {
+        return 1;
+    }
     auto* keys = dynamic_cast<KeyPage*>(pages_.Find(kPageKeys));
     if (msg != nullptr && keys != nullptr && keys->Capturing()) {
         switch (msg->message) {
@@ -198,6 +209,14 @@ long DeviceMainDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam) 
         case WM_MACRO_LIST_MENU:
         case WM_MACRO_INSERT_MENU:
         case WM_MACRO_STEP_MENU:
+            if (MacroPage* macros = Macros()) {
+                macros->OnMenuCommand(msg, static_cast<int>(lParam));
+            }
+            return 1;
+        case DUI::WM_INPUT:
+            if (MacroPage* macros = Macros()) {
+                macros->OnRawInput(lParam);
+            }
             return 1;
         case WM_RELOAD_TEXTS:
             ReloadTexts();

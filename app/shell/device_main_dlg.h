@@ -46,6 +46,7 @@ class DPIMsgDlg;
 class SaveWaitDlg;
 class CUIMessageBox;
 class DpiPage;
+class MacroPage;
 class UpdateTipDlg;
 struct FetchResult;
 
@@ -180,6 +181,8 @@ class DeviceMainDlg : public DUI::MDialog,
     bool ShowsDpiTips() const { return show_dpi_tips_; }
     bool ChoosingFile() const { return choosing_file_; }
     DpiPage* DpiPageShown() const;
+    // The macro page, which records through the window's raw input.
+    MacroPage* Macros() const;
     // Visible and (for the tab strip) showing its items.
     bool IsShown(unsigned id);
 

@@ -7,6 +7,7 @@
 #include "device/device_manager.h"
 #include "pages/dialogs/dpi_msg_dlg.h"
 #include "pages/dpi/dpi_page.h"
+#include "pages/macro/macro_page.h"
 #include "pages/standard_pages.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
@@ -154,7 +155,13 @@ void DeviceMainDlg::ShowDpiTip(int dpi) {
     }
 }
 
-void DeviceMainDlg::StopMacroRecorder() {}
+void DeviceMainDlg::StopMacroRecorder() {
+    PostToWindow([this] {
+        if (MacroPage* macros = Macros()) {
+            macros->StopRecording();
+        }
+    });
+}
 
 void DeviceMainDlg::ClosePopups() {
     PostToWindow([this] { CloseTransientWindows(); });

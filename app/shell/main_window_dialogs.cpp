@@ -13,6 +13,8 @@
 #include "pages/dialogs/profile_dlg.h"
 #include "pages/dialogs/profile_name.h"
 #include "pages/dialogs/save_wait_dlg.h"
+#include "pages/macro/macro_page.h"
+#include "pages/macro/record_edit_dlg.h"
 #include "platform/trace.h"
 #include "shell/device_main_dlg.h"
 #include "shell/main_window_ids.h"
@@ -118,6 +120,7 @@ void DeviceMainDlg::CloseTransientWindows() {
         {L"PaletteDlg", Close::kPostClose},
         {ProfileDlg::kWindowTitle, Close::kPostClose},
         {AboutDlg::kWindowTitle, Close::kPostClose},
+        {RecordEditDlg::kWindowTitle, Close::kPostClose},
         {CUIMessageBox::kWindowTitle, Close::kPostCancel},
         {L"KeyboardTip Window", Close::kHide},
         {L"ComboWnd", Close::kHide},
@@ -136,6 +139,10 @@ void DeviceMainDlg::CloseTransientWindows() {
                     break;
             }
         }
+    }
+    // A recording belongs to the device it began on.
+    if (MacroPage* macros = Macros()) {
+        macros->StopRecording();
     }
     // The saving tip stops its timer too.
     if (save_tip_) {

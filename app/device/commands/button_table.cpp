@@ -133,7 +133,8 @@ void EncodeButtonEntry(const KeyRecord& key, const MacroList& macros, ButtonTabl
                 e[1] |= 0x40;
             } else if (macro.play_times >= 1) {
                 e[1] |= 0x20;
-                e[2] = static_cast<uint8_t>(macro.play_times & 0xFF);
+                // The count is one byte: a larger one plays as often as the byte allows.
+                e[2] = static_cast<uint8_t>(std::min(macro.play_times, 0xFF));
             }
             put(e);
             break;

@@ -9,6 +9,7 @@
 
 #include "device/worker/worker_view.h"
 #include "pages/keys/key_functions.h"
+#include "pages/macro/macro_steps.h"
 #include "pages/page_controls.h"
 #include "pages/page_host.h"
 #include "pages/standard_pages.h"
@@ -37,6 +38,8 @@ enum Text : int {
     kTextRestoreAll = 102,
     kTextButton = 103,
     kTextRestoreKey = 104,
+    kTextCopyMacro = 31,
+    kTextCustomMacro = 351,
     kTextCaptureHint = 730,
     kTextFireFirst = 734,
     kTextFireSecond = 735,
@@ -419,7 +422,10 @@ void KeyPage::FillMacroSelector() {
         db.ListMacros(macros);
     }
     for (const auto& m : macros) {
-        macro_selector_->AddItem(m->name.c_str(), m->id);
+        // Named as the macro page's list names them.
+        const std::wstring name = MacroDisplayName(m->name, host_->GetText(kTextCustomMacro),
+                                                   host_->GetText(kTextCopyMacro));
+        macro_selector_->AddItem(name.c_str(), m->id);
     }
     if (macro_selector_->GetItemCount() > 0) {
         macro_selector_->SetCurSel(0);

@@ -54,7 +54,8 @@ TEST(ButtonTable, EntriesByFunctionType) {
 
 TEST(ButtonTable, MacroEntriesFollowPlayType) {
     MacroList macros;
-    for (auto [id, play_type, times] : {std::tuple{7, 1, 0}, {8, 2, 0}, {9, 0, 5}, {10, 0, 0}}) {
+    for (auto [id, play_type, times] :
+         {std::tuple{7, 1, 0}, {8, 2, 0}, {9, 0, 5}, {10, 0, 0}, {11, 0, 300}, {12, 0, 256}}) {
         auto m = std::make_unique<MacroRecord>();
         m->id = id;
         m->play_type = play_type;
@@ -66,6 +67,9 @@ TEST(ButtonTable, MacroEntriesFollowPlayType) {
     EXPECT_EQ(EntryOf(Key(3, 4, 8), macros), (E{0xA0, 0x43, 0x00}));
     EXPECT_EQ(EntryOf(Key(3, 4, 9), macros), (E{0xA0, 0x23, 0x05}));
     EXPECT_EQ(EntryOf(Key(3, 4, 10), macros), (E{0xA0, 0x03, 0x00}));
+    // Older models count to 999: a count the byte cannot hold plays 255 times, never wrapped.
+    EXPECT_EQ(EntryOf(Key(3, 4, 11), macros), (E{0xA0, 0x23, 0xFF}));
+    EXPECT_EQ(EntryOf(Key(3, 4, 12), macros), (E{0xA0, 0x23, 0xFF}));
     // A macro that no longer exists keeps the previous bytes.
     EXPECT_EQ(EntryOf(Key(3, 4, 99), macros), (E{0x20, 0x08, 0x00}));
     // Key codes outside the table change nothing.
