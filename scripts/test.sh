@@ -32,7 +32,7 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PELLORA_ROOT/tests/sanitizers/lsan.supp"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$PELLORA_ROOT/tests/sanitizers/tsan.supp"
 
 run_ctest() {
   ctest --test-dir "$build" --output-on-failure --timeout 600 -j "$(nproc)" "${ctest_args[@]}"

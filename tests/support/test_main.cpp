@@ -17,6 +17,8 @@
 extern "C" const char* __tsan_default_suppressions() {
     return "race:libpangoft2-1.0.so\n"
            "race:libglib-2.0.so\n"
+           "race:libgobject-2.0.so\n"
+           "race:libgio-2.0.so\n"
            "race:libfontconfig.so\n";
 }
 
