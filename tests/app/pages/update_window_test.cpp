@@ -1,11 +1,11 @@
 // The version check in the window: the captions, one offer per version, and what accepting or
 // declining it does, against a server on 127.0.0.1.
 
-#include "support/loopback_http.h"
 #include "page_fixture.h"
 #include "pages/mouse_page.h"
 #include "pages/system_page.h"
 #include "shell/update_dialogs.h"
+#include "support/loopback_http.h"
 
 namespace pellora::testing {
 namespace {

@@ -37,7 +37,9 @@ class DpiPageTest : public MainWindowTest {
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(Shown(DpiPage::kContainer));
     }
-    int Stored(const std::wstring& key) { return ConfigInt(core->db(), window->ActiveProfile(), key, -1); }
+    int Stored(const std::wstring& key) {
+        return ConfigInt(core->db(), window->ActiveProfile(), key, -1);
+    }
     sim::OnboardMemory Memory() {
         sim::OnboardMemory m;
         EXPECT_TRUE(bus->GetMemory(1, m));
