@@ -24,7 +24,6 @@ using DUI::CRect;
 constexpr DUI::DWORD kLabelColour = 0xFFFFFFFF;
 constexpr int kTitleFontSize = 18;
 constexpr int kFontSize = 14;
-constexpr int kButtonStates = 4;
 constexpr int kPanelBorder = 10;
 constexpr unsigned kNotifyCommitted = 2;
 constexpr unsigned kNotifyDragged = 8;
@@ -104,7 +103,7 @@ void LightingPage::Build(PageHost& host, DUI::MControl& container) {
     picture(kEffectPanel, L"img_area_content.png", true);
     text(kEffectLabel, kFontSize);
     if (auto* list = controls_.Make<DUI::MComboBox>(L"MComboBox", kEffectList)) {
-        list->SetBackImage(L"img_combobox.png", kButtonStates);
+        list->SetBackImage(L"img_combobox.png", kButtonImageStates);
         list->SetFontWidth(kFontSize);
         list->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
     }
@@ -112,7 +111,7 @@ void LightingPage::Build(PageHost& host, DUI::MControl& container) {
     picture(kColourPanel, L"img_area_content.png", true);
     text(kParameterCaption, kFontSize);
     if (auto* restore = controls_.Make<DUI::CImageButton>(L"CImageButton", kRestore)) {
-        restore->SetImage(L"btn_reset.png", kButtonStates);
+        restore->SetImage(L"btn_reset.png", kButtonImageStates);
     }
     for (unsigned id : {kBrightnessCaption, kBrightnessValue}) {
         text(id, kFontSize);
@@ -152,7 +151,7 @@ void LightingPage::Build(PageHost& host, DUI::MControl& container) {
             c->SetTitle(kChannelNames[i]);
         }
         if (auto* edit = controls_.Make<DUI::MEdit>(L"MEdit", kRed + i)) {
-            edit->SetImage(L"img_edit.png", kButtonStates);
+            edit->SetImage(L"img_edit.png", kButtonImageStates);
             edit->SetEditText(L"255");
             edit->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
             edit->SetFontWidth(kFontSize);

@@ -16,9 +16,7 @@ constexpr DUI::DWORD kTextColour = 0xFFFFFFFF;
 constexpr DUI::DWORD kLatestColour = 0xFF00C800;
 constexpr int kTitleFontSize = 18;
 constexpr int kFontSize = 16;
-constexpr int kButtonStates = 4;
 constexpr int kPanelBorder = 10;
-constexpr unsigned kClicked = 2;
 
 enum Text : int {
     kTextTitle = 76,
@@ -73,7 +71,7 @@ void MousePage::Build(PageHost& host, DUI::MControl& container) {
     }
     for (unsigned id : {kUpgrade, kReceiverCheck, kReset}) {
         if (auto* b = controls_.Make<DUI::MButton>(L"MButton", id)) {
-            b->SetImage(L"img_button.png", kButtonStates);
+            b->SetImage(L"img_button.png", kButtonImageStates);
             b->SetFontWidth(kFontSize);
         }
     }
@@ -135,7 +133,7 @@ void MousePage::ShowFirmwareStatus(const FirmwareStatus& status) {
 }
 
 long MousePage::OnMessage(unsigned id, unsigned code, unsigned, long) {
-    if (code != kClicked) {
+    if (code != kControlClicked) {
         return id == kUpgrade || id == kReceiverCheck ? 1 : 0;
     }
     switch (id) {

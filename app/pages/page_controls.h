@@ -12,6 +12,10 @@ namespace pellora {
 
 // "img_edit.png" holds the edit field's four states side by side.
 inline constexpr int kEditImageStates = 4;
+// "img_button.png" (and the other button pictures of the pages) hold four states.
+inline constexpr int kButtonImageStates = 4;
+// Notification code of a click, as every toolkit button sends it.
+inline constexpr unsigned kControlClicked = 2;
 
 // A control made by class name in `container`, cast to what the caller configures; null when the
 // container cannot hold controls or the factory does not know the class.

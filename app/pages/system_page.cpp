@@ -25,10 +25,8 @@ constexpr DUI::DWORD kLinkDisabledColour = 0xFF606060;
 constexpr int kFontSize = 16;
 constexpr int kListFontSize = 14;
 constexpr int kLinkFontSize = 20;
-constexpr int kButtonStates = 4;
 constexpr int kCheckStates = 8;
 constexpr int kBackgroundBorder = 30;
-constexpr unsigned kClicked = 2;
 constexpr const wchar_t* kExitGroup = L"IDC_SET_STC_EXITMODE";
 constexpr const wchar_t* kInterfaceFont = L"Open Sans Semibold";
 
@@ -97,7 +95,7 @@ void SystemPage::Build(PageHost& host, DUI::MControl& container) {
         bkg->SetShowMode(DUI::SHOW_MODE_FRAME, kBackgroundBorder);
     }
     if (auto* back = controls_.Make<DUI::CImageButton>(L"CImageButton", kReturn)) {
-        back->SetImage(L"img_return.png", kButtonStates);
+        back->SetImage(L"img_return.png", kButtonImageStates);
     }
     const auto text = [&](unsigned id, DUI::DWORD colour) {
         if (auto* t = controls_.Make<DUI::MText>(L"MText", id)) {
@@ -110,13 +108,13 @@ void SystemPage::Build(PageHost& host, DUI::MControl& container) {
     text(kUpdateStatus, kLatestColour);
     for (unsigned id : {kCheckUpdates, kReset}) {
         if (auto* b = controls_.Make<DUI::MButton>(L"MButton", id)) {
-            b->SetImage(L"img_button.png", kButtonStates);
+            b->SetImage(L"img_button.png", kButtonImageStates);
             b->SetFontWidth(kFontSize);
         }
     }
     text(kLanguageLabel, kTextColour);
     if (auto* list = controls_.Make<DUI::MComboBox>(L"MComboBox", kLanguageList)) {
-        list->SetBackImage(L"img_combobox.png", kButtonStates);
+        list->SetBackImage(L"img_combobox.png", kButtonImageStates);
         list->SetFontWidth(kListFontSize);
         list->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
         for (const LanguageEntry& l : kLanguages) {
@@ -257,28 +255,28 @@ void SystemPage::ShowStoredChoices() {
 long SystemPage::OnMessage(unsigned id, unsigned code, unsigned, long) {
     switch (id) {
         case kLanguageList:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnLanguage();
             }
             return 1;
         case kAutorun:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnAutorun();
             }
             return 1;
         case kAutorunMinimised:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnAutorunMinimised();
             }
             return 1;
         case kExitToTray:
         case kExitProgram:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnExitMode();
             }
             return 1;
         case kCheckUpdates:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 host_->CheckForUpdates();
             }
             return 1;

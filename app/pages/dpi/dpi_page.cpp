@@ -35,7 +35,6 @@ constexpr int kCancelAnswer = 2;
 constexpr int kQuestionStyle = 4;
 // Notification codes.
 constexpr unsigned kPressed = 1;
-constexpr unsigned kClicked = 2;
 constexpr unsigned kSliderMoving = 8;
 constexpr unsigned kEditClosed = 29;
 
@@ -91,7 +90,6 @@ constexpr int kDefaultPositions = 520;
 
 constexpr int kTitleFont = 16;
 constexpr int kTextFont = 14;
-constexpr int kButtonFrames = 4;
 constexpr const wchar_t* kLiftGroup = L"IDC_PER_STC_LOD";
 
 std::wstring LevelKey(int n, const wchar_t* suffix) {
@@ -165,7 +163,7 @@ void DpiPage::Build(PageHost& host, DUI::MControl& container) {
     }
     for (const unsigned id : {kReset, kRateReset}) {
         if (auto* b = MakeIn<DUI::CImageButton>(container, L"CImageButton", id)) {
-            b->SetImage(L"btn_reset.png", kButtonFrames);
+            b->SetImage(L"btn_reset.png", kButtonImageStates);
             b->SetFrameSize(0);
         }
     }
@@ -177,11 +175,11 @@ void DpiPage::Build(PageHost& host, DUI::MControl& container) {
     }
     slider_ = MakeIn<DUI::DPISlider>(container, L"DPISlider", kSlider);
     if (slider_ != nullptr) {
-        slider_->SetImage(L"img_dpi_bar.png", kButtonFrames);
+        slider_->SetImage(L"img_dpi_bar.png", kButtonImageStates);
         SetSliderRange(kDefaultPositions, L"26000", L"50");
     }
     if (auto* apply = MakeIn<DUI::MButton>(container, L"MButton", kApply)) {
-        apply->SetImage(L"img_button.png", kButtonFrames);
+        apply->SetImage(L"img_button.png", kButtonImageStates);
         apply->SetFontWidth(kTextFont);
     }
     count_box_ = MakeIn<DUI::MComboBox>(container, L"MComboBox", kCount);
@@ -242,7 +240,7 @@ void DpiPage::BuildPointerSettings() {
         }
     }
     if (auto* b = MakeIn<DUI::MButton>(*mouse, L"MButton", kPointerButton)) {
-        b->SetImage(L"img_button.png", kButtonFrames);
+        b->SetImage(L"img_button.png", kButtonImageStates);
         b->SetFontWidth(kTextFont);
     }
 }
@@ -486,14 +484,14 @@ long DpiPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam
     const int index = static_cast<int>(wParam);
     switch (id) {
         case kLevels:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnLevelClicked(index);
             } else if (code == kEditClosed) {
                 OnLevelTyped(index);
             }
             return 1;
         case kSlider:
-            if (code == kSliderMoving || code == kClicked) {
+            if (code == kSliderMoving || code == kControlClicked) {
                 OnSlider(code, index);
             }
             return 1;
@@ -505,7 +503,7 @@ long DpiPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam
         default:
             break;
     }
-    if (code != kClicked) {
+    if (code != kControlClicked) {
         return code == kPressed ? 1 : 0;
     }
     switch (id) {
@@ -598,7 +596,7 @@ void DpiPage::OnSlider(unsigned code, int position) {
     const int dpi = DpiForSliderPosition(SensorCode(), position);
     levels_->SetDPIValue(index, dpi);
     // While the thumb moves only the card follows; the release stores and sends once.
-    if (code != kClicked || Config(LevelKey(index, L"_value")) == dpi) {
+    if (code != kControlClicked || Config(LevelKey(index, L"_value")) == dpi) {
         return;
     }
     Store(LevelKey(index, L"_value"), dpi);

@@ -26,7 +26,6 @@ using DUI::CRect;
 
 namespace {
 
-constexpr unsigned kClicked = 2;
 constexpr unsigned kEditOpened = 30;
 constexpr unsigned kEditClosed = 29;
 
@@ -56,7 +55,6 @@ constexpr int kTextFont = 14;
 constexpr int kHintFont = 12;
 constexpr int kCalloutFont = 10;
 constexpr int kListFrames = 2;
-constexpr int kButtonFrames = 4;
 constexpr int kFireDigits = 3;
 constexpr DUI::DWORD kWhite = 0xFFFFFFFF;
 constexpr DUI::DWORD kHintColour = 0xFFB8D3EF;
@@ -122,7 +120,7 @@ void KeyPage::BuildList(DUI::MControl& container) {
         hint->SetAlignment(DUI::DT_LEFT, DUI::DT_TOP);
     }
     if (auto* all = MakeIn<DUI::MButton>(container, L"MButton", kRestoreAll)) {
-        all->SetImage(L"img_button.png", kButtonFrames);
+        all->SetImage(L"img_button.png", kButtonImageStates);
         all->SetFontWidth(kTextFont);
     }
     list_ = MakeIn<DUI::MouseKeyCtrl>(container, L"MouseKeyCtrl", kKeyList);
@@ -145,7 +143,7 @@ void KeyPage::BuildEditor(DUI::MControl& editor) {
     }
     MakeText(editor, kEditorTitle, kTitleFont);
     if (auto* reset = MakeIn<DUI::CImageButton>(editor, L"CImageButton", kRestoreKey)) {
-        reset->SetImage(L"btn_reset.png", kButtonFrames);
+        reset->SetImage(L"btn_reset.png", kButtonImageStates);
         reset->SetFrameSize(0);
     }
     for (const KeyFunctionRow& row : KeyFunctionRows()) {
@@ -153,7 +151,7 @@ void KeyPage::BuildEditor(DUI::MControl& editor) {
         if (row.type == kFunctionKeyboard || row.type == kFunctionFire ||
             row.type == kFunctionDisable) {
             if (auto* b = MakeIn<DUI::MButton2>(editor, L"MButton2", row.control_id)) {
-                b->SetImage(L"img_button2.png", kButtonFrames);
+                b->SetImage(L"img_button2.png", kButtonImageStates);
                 b->SetFontWidth(kTextFont);
             }
             continue;
@@ -178,7 +176,7 @@ void KeyPage::BuildSubPanels(DUI::MControl& editor) {
     }
     for (const unsigned id : {kCustomClose, kFireClose}) {
         if (auto* close = MakeIn<DUI::CImageButton>(editor, L"CImageButton", id, L"", false)) {
-            close->SetImage(L"sysbtn_close.png", kButtonFrames);
+            close->SetImage(L"sysbtn_close.png", kButtonImageStates);
             close->SetFrameSize(0);
         }
     }
@@ -193,7 +191,7 @@ void KeyPage::BuildSubPanels(DUI::MControl& editor) {
     }
     for (const Toggle& t : kToggles) {
         if (auto* b = MakeIn<DUI::MButton3>(editor, L"MButton3", t.id, t.name, false)) {
-            b->SetImage(L"img_button2.png", kButtonFrames);
+            b->SetImage(L"img_button2.png", kButtonImageStates);
             b->SetTitle(t.name);
             b->SetFontWidth(kTextFont);
         }
@@ -213,7 +211,7 @@ void KeyPage::BuildSubPanels(DUI::MControl& editor) {
     }
     for (const unsigned id : {kCustomConfirm, kFireConfirm}) {
         if (auto* ok = MakeIn<DUI::MButton>(editor, L"MButton", id, L"", false)) {
-            ok->SetImage(L"img_button.png", kButtonFrames);
+            ok->SetImage(L"img_button.png", kButtonImageStates);
             ok->SetFontWidth(kTextFont);
         }
     }
@@ -456,7 +454,7 @@ long KeyPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long) {
         }
         return 1;
     }
-    if (code != kClicked) {
+    if (code != kControlClicked) {
         return 0;
     }
     switch (id) {

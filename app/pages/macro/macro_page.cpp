@@ -27,7 +27,6 @@ constexpr DUI::DWORD kNoticeColour = 0xFFB8D3EF;
 constexpr int kTitleFontSize = 18;
 constexpr int kFontSize = 14;
 constexpr int kNoticeFontSize = 12;
-constexpr int kButtonStates = 4;
 constexpr int kCheckStates = 8;
 constexpr int kPanelBorder = 10;
 constexpr int kListRowHeight = 36;
@@ -41,8 +40,7 @@ constexpr int kMenuWidth = 160;
 constexpr const wchar_t* kDelayGroup = L"IDC_MACRO_STC_DELAYSET";
 constexpr const wchar_t* kRepeatGroup = L"IDC_MACRO_RADIO_LOOP1";
 
-// Notification codes of the page's controls.
-constexpr unsigned kClicked = 2;
+// Notification codes of the page's controls besides the click.
 constexpr unsigned kRightClicked = 5;
 constexpr unsigned kMoreClicked = 9;
 constexpr unsigned kTextChanged = 26;
@@ -111,7 +109,7 @@ void MacroPage::Build(PageHost& host, DUI::MControl& container) {
     };
     const auto button = [&](unsigned id) {
         if (auto* b = controls_.Make<DUI::MButton>(L"MButton", id)) {
-            b->SetImage(L"img_button.png", kButtonStates);
+            b->SetImage(L"img_button.png", kButtonImageStates);
             b->SetFontWidth(kFontSize);
             b->SetTextColor(kLabelColour);
         }
@@ -126,7 +124,7 @@ void MacroPage::Build(PageHost& host, DUI::MControl& container) {
     };
     const auto number = [&](unsigned id, const wchar_t* initial, int digits) {
         if (auto* e = controls_.Make<DUI::MEdit>(L"MEdit", id)) {
-            e->SetImage(L"img_edit.png", kButtonStates);
+            e->SetImage(L"img_edit.png", kButtonImageStates);
             e->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
             e->SetFontWidth(kFontSize);
             e->SetTextColor(kLabelColour);
@@ -178,7 +176,7 @@ void MacroPage::Build(PageHost& host, DUI::MControl& container) {
     }
     for (unsigned id : {kEditorKind, kEditorButton}) {
         if (auto* combo = controls_.Make<DUI::MComboBox>(L"MComboBox", id)) {
-            combo->SetBackImage(L"img_combobox.png", kButtonStates);
+            combo->SetBackImage(L"img_combobox.png", kButtonImageStates);
             combo->SetFontWidth(kFontSize);
             combo->SetAlignment(DUI::DT_CENTER, DUI::DT_VCENTER);
         }
@@ -347,14 +345,14 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long) {
     }
     // While recording only Stop acts: everything else would change the list being recorded.
     if (recording_) {
-        if (id == kRecord && code == kClicked) {
+        if (id == kRecord && code == kControlClicked) {
             ToggleRecording();
         }
         return 1;
     }
     switch (id) {
         case kMacroList:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 LoadMacro(SelectedMacro());
             } else if (code == kRightClicked || code == kMoreClicked) {
                 ShowLibraryMenu();
@@ -363,19 +361,19 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long) {
             }
             return 1;
         case kStepList:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OpenStepEditor();
             } else if (code == kRightClicked || code == kMoreClicked) {
                 ShowStepMenu();
             }
             return 1;
         case kEditorKind:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnEditorKind();
             }
             return 1;
         case kEditorButton:
-            if (code == kClicked) {
+            if (code == kControlClicked) {
                 OnEditorButton();
             }
             return 1;
@@ -393,7 +391,7 @@ long MacroPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long) {
         default:
             break;
     }
-    if (code != kClicked) {
+    if (code != kControlClicked) {
         return 0;
     }
     switch (id) {
