@@ -147,21 +147,25 @@ program_ended() {
 mouse_memory() {
     "$bin/pellora-cli" --simulate --sim-state "$state" sim dump
 }
+# The program may be writing while the store is read: wait for its lock instead of reading
+# nothing.
 store_rows() {
     [[ -f "$store" ]] || return 0
-    sqlite3 -readonly "$store" .dump | grep '^INSERT'
+    local dump
+    dump=$(sqlite3 -readonly -cmd '.timeout 10000' "$store" .dump) || return 1
+    grep '^INSERT' <<<"$dump" || true
 }
 # record: keeps both as artefacts of the step and as the reference for the next comparison.
 record() {
     mouse_memory >"$artefacts/$(printf %02d "$step")-mouse.json" || fail "sim dump failed"
-    store_rows >"$artefacts/$(printf %02d "$step")-store.sql" || true
+    store_rows >"$artefacts/$(printf %02d "$step")-store.sql" || fail "the store could not be read"
     cp "$artefacts/$(printf %02d "$step")-mouse.json" "$scratch/mouse.expected"
     cp "$artefacts/$(printf %02d "$step")-store.sql" "$scratch/store.expected"
 }
 # unchanged: the mouse and the store hold what the last record() saw.
 unchanged() {
     mouse_memory >"$scratch/mouse.now" || fail "sim dump failed"
-    store_rows >"$scratch/store.now" || true
+    store_rows >"$scratch/store.now" || fail "the store could not be read"
     diff -u "$scratch/mouse.expected" "$scratch/mouse.now" >>"$log" ||
         fail "the mouse's memory changed"
     diff -u "$scratch/store.expected" "$scratch/store.now" >>"$log" || fail "the store changed"
@@ -178,6 +182,9 @@ begin "first start: the home view lists the simulated mouse"
 start_program first
 wait_until 30 "the model is remembered" grep -q '^DeviceType=1' "$settings"
 wait_until 30 "the store holds a profile" test -s "$store"
+# After connecting, the program reads the mouse's settings into the store once.
+wait_until 30 "the mouse's settings are read" grep -q "mouse's settings are in the store" \
+    "$artefacts/trace-first.log"
 picture home
 record
 
@@ -213,6 +220,8 @@ record
 begin "restart: nothing was lost"
 start_program second
 wait_until 30 "the model is remembered" grep -q '^DeviceType=1' "$settings"
+wait_until 30 "the mouse's settings are read" grep -q "mouse's settings are in the store" \
+    "$artefacts/trace-second.log"
 picture restarted
 unchanged
 

@@ -343,9 +343,12 @@ bool DeviceWorker::StateRead() {
         Trace(kTraceInfo, "state read: sent the stored profile the mouse had not taken");
         return true;
     }
-    if (commands_.ReadSettings() > 0) {
-        std::lock_guard lock(state_mutex_);
-        read_once_.insert(type);
+    if (const int read = commands_.ReadSettings(); read > 0) {
+        {
+            std::lock_guard lock(state_mutex_);
+            read_once_.insert(type);
+        }
+        Trace(kTraceInfo, "state read: %d of the mouse's settings are in the store", read);
     }
     return true;
 }
