@@ -182,17 +182,21 @@ void MPanel::SetControlRect(CRect rect) {
     }
     int width = 0;
     int height = 0;
-    std::lock_guard lock(m_controlLock);
-    for (MControl* child : m_controls) {
-        if (child == m_scrollV || child == m_scrollH) {
-            continue;
+    {
+        std::lock_guard lock(m_controlLock);
+        for (MControl* child : m_controls) {
+            if (child == m_scrollV || child == m_scrollH) {
+                continue;
+            }
+            const CRect r = child->GetRect();
+            width = std::max(width, r.right - rect.left);
+            height = std::max(height, r.bottom - rect.top);
         }
-        const CRect r = child->GetRect();
-        width = std::max(width, r.right - rect.left);
-        height = std::max(height, r.bottom - rect.top);
     }
     m_virtualWidth = width;
     m_virtualHeight = height;
+    // Not under the lock: showing or hiding a scroll bar reports upwards, and the parent
+    // takes its own lock, which it may already hold while it dispatches down to this panel.
     UpdateScrollBars();
 }
 
