@@ -97,7 +97,15 @@ ModelDescription ReadModelDescription(const std::wstring& device_key) {
         }
         doc.LeaveElement();
     }
-    if (doc.FindNext(L"mouse_info") && doc.EnterElement() && doc.FindNext(L"light_info")) {
+    if (!doc.FindNext(L"mouse_info") || !doc.EnterElement()) {
+        return model;
+    }
+    if (doc.FindNext(L"dpi_info")) {
+        if (const int sensor = Number(doc, L"sensor"); sensor > 0) {
+            model.sensor_code = sensor;
+        }
+    }
+    if (doc.FindNext(L"light_info")) {
         std::array<bool, kLightEffectCount> effects{};
         doc.EnterElement();
         for (int n = 1; n <= kLightEffectCount; ++n) {

@@ -50,6 +50,8 @@ struct ModelDescription {
     bool has_keys = false;
     std::vector<ButtonDefinition> buttons;
     std::optional<std::array<bool, kLightEffectCount>> light_effects;
+    // `dpi_info` sensor: the sensor code, which sets the DPI encoding and range.
+    std::optional<int> sensor_code;
 };
 
 std::filesystem::path DescriptionPath(const std::wstring& device_key);

@@ -4,6 +4,7 @@
 #include "device/commands/encodings.h"
 #include "device/commands/model_defaults.h"
 #include "device/commands/prepare_profiles.h"
+#include "device/commands/sensor_limits.h"
 #include "device/worker/pending_download.h"
 #include "platform/trace.h"
 #include "store/default_lights.h"
@@ -21,7 +22,6 @@ constexpr std::chrono::milliseconds kUpdateDialogPause{100};
 constexpr int kBusyPauseMs = 2;
 constexpr int kQuietPauseMs = 40;
 constexpr int kNoDevicePauseMs = 1000;
-constexpr int kDpiSliderPositions = 60;
 
 }  // namespace
 
@@ -293,15 +293,18 @@ bool DeviceWorker::StateRead() {
 
     Frame info{};
     if (manager_.RequestDeviceInfo(info.data(), nullptr)) {
+        const SensorLimits sensor =
+            LimitsForSensor(ModelSensorCode(CurrentModel().description.sensor_code));
         DeviceParams p = commands_.params();
-        p.sensor_code = kSensorCode37;
-        p.dpi_min = 100;
-        p.dpi_max = 10000;
+        p.sensor_code = sensor.code;
+        p.dpi_min = sensor.dpi_min;
+        p.dpi_max = sensor.dpi_max;
         p.rate_ceiling = RateCeilingFromInfo(info[kInfoRateCeiling]);
         p.reported_rate_ceiling = p.rate_ceiling;
         commands_.set_params(p);
-        WithView([](DeviceWorkerView& v) {
-            v.SetDpiSliderRange(kDpiSliderPositions, L"10000", L"100");
+        WithView([sensor](DeviceWorkerView& v) {
+            v.SetDpiSliderRange(sensor.slider_positions, std::to_wstring(sensor.dpi_max),
+                                std::to_wstring(sensor.dpi_min));
         });
         charge = info[kInfoChargeState];
         level = info[kInfoBatteryLevel];

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/commands/encodings.h"
+#include "device/commands/sensor_limits.h"
 
 namespace pellora {
 
@@ -14,9 +15,7 @@ constexpr int kFineLimit = 5000;
 constexpr int kFinePositions = kFineLimit / kFineStep;
 // Position p above the fine range is (p - kCoarseOrigin) * 500.
 constexpr int kCoarseOrigin = 40;
-constexpr int kSensor37Maximum = 10000;
 constexpr int kOtherStep = 50;
-constexpr int kOtherMaximum = 26000;
 
 }  // namespace
 
@@ -32,13 +31,13 @@ int SliderPositionForDpi(int sensor_code, int dpi) {
 
 int DpiForSliderPosition(int sensor_code, int position) {
     if (sensor_code != kSensorCode37) {
-        return std::min(position * kOtherStep, kOtherMaximum);
+        return std::min(position * kOtherStep, LimitsForSensor(sensor_code).dpi_max);
     }
     int dpi = position * kFineStep;
     if (dpi > kFineLimit) {
         dpi = (position - kCoarseOrigin) * kCoarseStep;
     }
-    return std::min(dpi, kSensor37Maximum);
+    return std::min(dpi, LimitsForSensor(sensor_code).dpi_max);
 }
 
 }  // namespace pellora

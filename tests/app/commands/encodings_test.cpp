@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "device/commands/encodings.h"
+#include "device/commands/sensor_limits.h"
 
 namespace pellora {
 namespace {
@@ -33,6 +34,21 @@ TEST(Encodings, DpiStepsBySensorCode) {
             continue;
         EXPECT_EQ(EncodeDpiStep(37, DecodeDpiStep(37, raw)), raw);
     }
+}
+
+// A sensor's limits agree with its encoding: the range's ends are exact steps, and the slider
+// has one position per raw step.
+TEST(Encodings, SensorLimitsMatchTheirEncoding) {
+    for (const int code : {kDefaultSensorCode, 0, 12}) {
+        const SensorLimits limits = LimitsForSensor(code);
+        EXPECT_EQ(limits.code, code);
+        EXPECT_LT(limits.dpi_min, limits.dpi_max) << code;
+        EXPECT_EQ(DecodeDpiStep(code, EncodeDpiStep(code, limits.dpi_min)), limits.dpi_min);
+        EXPECT_EQ(DecodeDpiStep(code, EncodeDpiStep(code, limits.dpi_max)), limits.dpi_max);
+        EXPECT_EQ(EncodeDpiStep(code, limits.dpi_max) + 1, limits.slider_positions) << code;
+    }
+    EXPECT_EQ(ModelSensorCode(std::nullopt), kSensorCode37);
+    EXPECT_EQ(ModelSensorCode(12), 12);
 }
 
 TEST(Encodings, ReportRatesAndCeiling) {

@@ -159,6 +159,7 @@ TEST_F(DeviceFilesTest, DescriptionAppliesItsPartsInFileOrder) {
         "<light_3 enable=\"0\"/><light_4 enable=\"1\"/></light_info></mouse_info></mouse>"));
     const ModelDescription model = ReadModelDescription(L"m");
     ASSERT_TRUE(model.loaded);
+    EXPECT_FALSE(model.sensor_code.has_value());  // the model carries the default sensor
     RecordingTarget target;
     ApplyModelDescription(model, target);
     const std::vector<std::wstring> expected = {
@@ -180,6 +181,20 @@ TEST_F(DeviceFilesTest, DescriptionAppliesItsPartsInFileOrder) {
     EXPECT_EQ(target.factory[1].macro_type, 0);  // no func_type
     EXPECT_EQ(target.factory[1].macro_value, 3);
     EXPECT_EQ(target.factory[1].macro_desc, L"141");
+}
+
+TEST_F(DeviceFilesTest, TheDpiInformationMayNameTheSensor) {
+    const std::pair<const char*, std::optional<int>> cases[] = {
+        {"<dpi_info sensor=\"12\"/>", 12},
+        {"<dpi_info sensor=\"0\"/>", std::nullopt},
+        {"<dpi_info sensor=\"x\"/>", std::nullopt},
+        {"<dpi_info/>", std::nullopt},
+    };
+    for (const auto& [dpi_info, expected] : cases) {
+        ASSERT_TRUE(WriteFile(AppPath("device/s.xml"), std::string("<mouse><mouse_info>") +
+                                                           dpi_info + "</mouse_info></mouse>"));
+        EXPECT_EQ(ReadModelDescription(L"s").sensor_code, expected) << dpi_info;
+    }
 }
 
 TEST_F(DeviceFilesTest, ElementsOutOfOrderOrMissingAreNotApplied) {
